@@ -1,0 +1,1 @@
+// Registers the game's components with the engine; filled in as the game grows.
