@@ -1,1 +1,5 @@
-// Registers the game's components with the engine; filled in as the game grows.
+#include "game/game_registration.h"
+
+#include "engine/runtime/runtime_hooks.h"
+
+void registerGame(qm::RuntimeHooks& /*hooks*/) {}

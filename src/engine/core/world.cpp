@@ -1,0 +1,489 @@
+#include "engine/core/world.h"
+
+#include <algorithm>
+#include <unordered_map>
+#include <unordered_set>
+
+#include "engine/core/scene_manager.h"
+#include "engine/data/component_copier.h"
+#include "engine/data/component_registry.h"
+#include "engine/log/log.h"
+#include "engine/settings/settings_store.h"
+
+namespace qm {
+
+namespace {
+bool runsBefore(const Component* a, const Component* b) {
+    if (a->executionOrder() != b->executionOrder()) return a->executionOrder() < b->executionOrder();
+    return a->creationSequence() < b->creationSequence();
+}
+}  // namespace
+
+World::World(WorldOptions options) : options_(std::move(options)), routines_(time_) {
+    contentDir_ = options_.contentDir.empty() ? std::filesystem::path(QM_CONTENT_DIR) : options_.contentDir;
+    time_.fixedDeltaTime_ = options_.project.fixedTimestep;
+    time_.maximumDeltaTime_ = options_.project.maximumDeltaTime;
+    scenes_ = std::make_unique<SceneManager>(*this);
+}
+
+World::~World() {
+    shuttingDown_ = true;
+    std::vector<Object*> roots(roots_.begin(), roots_.end());
+    destroyNow(roots);
+    routines_.stopAll();
+    objects_.clear();
+    systems_.clear();
+}
+
+std::filesystem::path World::contentPath(const std::string& relative) const {
+    std::filesystem::path p(relative);
+    if (p.is_absolute()) return p;
+    return contentDir_ / p;
+}
+
+// --- objects ----------------------------------------------------------------------
+
+GameObject& World::createObject(std::string name, Transform* parent) {
+    auto owned = std::make_unique<GameObject>(*this, std::move(name));
+    GameObject& go = *owned;
+    objects_.push_back(std::move(owned));
+    go.scene_ = parent ? parent->gameObject().sceneHandle() : creationScene_;
+    go.transform_->sequence_ = nextSequence_++;
+    if (parent) {
+        go.transform_->parent_ = parent;
+        parent->children_.push_back(go.transform_);
+        go.activeInHierarchy_ = parent->gameObject().activeInHierarchy_;
+    } else {
+        roots_.push_back(&go);
+        go.activeInHierarchy_ = true;
+    }
+    return go;
+}
+
+void World::componentAdded(Component& c) {
+    c.sequence_ = nextSequence_++;
+    c.order_ = c.executionOrder();
+    components_.push_back(&c);
+    componentsSorted_ = false;
+    if (batchDepth_ > 0) {
+        c.deferred_ = true;
+        batch_.push_back(&c);
+        return;
+    }
+    syncComponent(c);
+}
+
+const std::vector<Component*>& World::components() const {
+    sortComponents();
+    return components_;
+}
+
+void World::sortComponents() const {
+    if (componentsSorted_ || iterating_ > 0) return;
+    std::stable_sort(components_.begin(), components_.end(), runsBefore);
+    componentsSorted_ = true;
+}
+
+void World::syncComponent(Component& c) {
+    if (c.deferred_ || !options_.runLifecycle) return;
+    GameObject& go = *c.gameObject_;
+    if (!go.activeInHierarchy_) {
+        if (c.enabledActive_) {
+            c.enabledActive_ = false;
+            c.onDisable();
+        }
+        return;
+    }
+    if (!c.awoken_) {
+        c.awoken_ = true;
+        c.awake();
+        if (!go.activeInHierarchy_) return;
+    }
+    bool should = c.enabled_ && go.activeInHierarchy_;
+    if (should && !c.enabledActive_) {
+        c.enabledActive_ = true;
+        c.onEnable();
+        if (!c.started_ && !c.startPending_) {
+            c.startPending_ = true;
+            pendingStart_.push_back(&c);
+        }
+    } else if (!should && c.enabledActive_) {
+        c.enabledActive_ = false;
+        c.onDisable();
+    }
+}
+
+void World::setComponentEnabled(Component& c, bool enabled) {
+    if (c.enabled_ == enabled) return;
+    c.enabled_ = enabled;
+    syncComponent(c);
+}
+
+void World::collectTree(GameObject& root, std::vector<GameObject*>& out) const {
+    out.push_back(&root);
+    for (Transform* child : root.transform_->children_) collectTree(child->gameObject(), out);
+}
+
+void World::refreshActiveInHierarchy(GameObject& root, bool parentActive) {
+    root.activeInHierarchy_ = parentActive && root.activeSelf_;
+    for (Transform* child : root.transform_->children_)
+        refreshActiveInHierarchy(child->gameObject(), root.activeInHierarchy_);
+}
+
+void World::syncTree(GameObject& root) {
+    std::vector<GameObject*> tree;
+    collectTree(root, tree);
+    for (GameObject* go : tree) {
+        for (std::size_t i = 0; i < go->components_.size(); ++i) {
+            Component* c = go->components_[i].get();
+            if (c == go->transform_) continue;
+            syncComponent(*c);
+            if (!go->activeInHierarchy_) routines_.stopAllOf(c);
+        }
+    }
+}
+
+void World::setActive(GameObject& go, bool active) {
+    if (go.activeSelf_ == active) return;
+    go.activeSelf_ = active;
+    Transform* parent = go.transform_->parent_;
+    bool parentActive = parent ? parent->gameObject().activeInHierarchy_ : true;
+    bool was = go.activeInHierarchy_;
+    refreshActiveInHierarchy(go, parentActive);
+    if (was != go.activeInHierarchy_) syncTree(go);
+}
+
+void World::transformReparented(Transform& t, Transform* oldParent) {
+    GameObject& go = t.gameObject();
+    if (!oldParent && t.parent_) std::erase(roots_, &go);
+    if (oldParent && !t.parent_) {
+        roots_.push_back(&go);
+        go.scene_ = oldParent->gameObject().sceneHandle();
+    }
+    bool parentActive = t.parent_ ? t.parent_->gameObject().activeInHierarchy_ : true;
+    bool was = go.activeInHierarchy_;
+    refreshActiveInHierarchy(go, parentActive);
+    if (was != go.activeInHierarchy_) syncTree(go);
+}
+
+void World::queueMoved(Transform& t) { moved_.emplace_back(t); }
+
+std::vector<Ref<Transform>> World::takeMovedTransforms() {
+    std::vector<Ref<Transform>> out;
+    out.swap(moved_);
+    for (auto& r : out)
+        if (Transform* t = r.get()) t->queued_ = false;
+    return out;
+}
+
+void World::unloadSceneObjects() {
+    std::vector<Object*> doomed;
+    for (GameObject* root : roots_)
+        if (root->scene_ != SceneManager::kDontDestroyOnLoadHandle) doomed.push_back(root);
+    destroyNow(doomed);
+}
+
+void World::dontDestroyOnLoad(GameObject& go) {
+    GameObject& root = go.transform_->root().gameObject();
+    root.scene_ = SceneManager::kDontDestroyOnLoadHandle;
+}
+
+GameObject* World::find(std::string_view path, bool includeInactive) const {
+    if (!path.empty() && path.front() == '/') path.remove_prefix(1);
+    std::size_t slash = path.find('/');
+    std::string_view rootName = path.substr(0, slash);
+    std::string_view rest = slash == std::string_view::npos ? std::string_view{} : path.substr(slash + 1);
+    for (GameObject* root : roots_) {
+        if (root->name() != rootName || root->isMarkedForDestruction()) continue;
+        Transform* t = rest.empty() ? root->transform_ : root->transform_->find(rest);
+        if (t && (includeInactive || t->gameObject().activeInHierarchy())) return &t->gameObject();
+    }
+    return nullptr;
+}
+
+// --- creation batches ----------------------------------------------------------------
+
+World::CreationBatch::CreationBatch(World& world) : world_(world) { ++world_.batchDepth_; }
+
+World::CreationBatch::~CreationBatch() {
+    if (--world_.batchDepth_ == 0) world_.closeBatch();
+}
+
+void World::closeBatch() {
+    while (!batch_.empty()) {
+        std::vector<Component*> list;
+        list.swap(batch_);
+        for (Component* c : list) c->deferred_ = false;
+        std::stable_sort(list.begin(), list.end(), runsBefore);
+        for (Component* c : list) syncComponent(*c);
+    }
+}
+
+// --- instantiate ----------------------------------------------------------------------
+
+GameObject& World::cloneTree(const GameObject& original, Transform* parent,
+                             std::vector<std::pair<const Component*, Component*>>& pairs,
+                             std::unordered_map<const Object*, Object*>& remap) {
+    GameObject& copy = createObject(original.name(), parent);
+    copy.tag_ = original.tag_;
+    copy.layer_ = original.layer_;
+    copy.activeSelf_ = original.activeSelf_;
+    bool parentActive = parent ? parent->gameObject().activeInHierarchy_ : true;
+    copy.activeInHierarchy_ = parentActive && copy.activeSelf_;
+    Transform& ot = *original.transform_;
+    Transform& ct = *copy.transform_;
+    ct.localPosition_ = ot.localPosition_;
+    ct.localRotation_ = ot.localRotation_;
+    ct.localScale_ = ot.localScale_;
+    ct.markMoved();
+    remap[&original] = &copy;
+    remap[&ot] = &ct;
+    for (std::size_t i = 1; i < original.components_.size(); ++i) {
+        const Component* oc = original.components_[i].get();
+        std::unique_ptr<Component> nc = options_.registry ? options_.registry->create(oc->typeName()) : nullptr;
+        if (!nc) {
+            Log::error(std::string("Cannot copy component ") + oc->typeName() + " on '" + original.name() +
+                       "': the type is not registered");
+            continue;
+        }
+        nc->enabled_ = oc->enabled_;
+        Component& added = copy.addComponent(std::move(nc));
+        pairs.emplace_back(oc, &added);
+        remap[oc] = &added;
+    }
+    for (Transform* child : ot.children_) cloneTree(child->gameObject(), copy.transform_, pairs, remap);
+    return copy;
+}
+
+void World::copyFields(const std::vector<std::pair<const Component*, Component*>>& pairs,
+                       const std::unordered_map<const Object*, Object*>& remap) {
+    for (const auto& [from, to] : pairs) copyComponentFields(*const_cast<Component*>(from), *to, remap, project());
+}
+
+GameObject& World::instantiate(const GameObject& original, Transform* parent) {
+    CreationBatch batch(*this);
+    std::vector<std::pair<const Component*, Component*>> pairs;
+    std::unordered_map<const Object*, Object*> remap;
+    GameObject& copy = cloneTree(original, parent, pairs, remap);
+    if (!parent) {
+        copy.transform_->localPosition_ = original.transform_->position();
+        copy.transform_->localRotation_ = original.transform_->rotation();
+        copy.transform_->localScale_ = original.transform_->lossyScale();
+        copy.transform_->markMoved();
+    }
+    copyFields(pairs, remap);
+    return copy;
+}
+
+GameObject& World::instantiate(const GameObject& original, Vec3 position, Quat rotation, Transform* parent) {
+    CreationBatch batch(*this);
+    std::vector<std::pair<const Component*, Component*>> pairs;
+    std::unordered_map<const Object*, Object*> remap;
+    GameObject& copy = cloneTree(original, parent, pairs, remap);
+    copy.transform_->setPositionAndRotation(position, rotation);
+    copyFields(pairs, remap);
+    return copy;
+}
+
+// --- destruction ------------------------------------------------------------------------
+
+void World::destroy(Object& object, float delaySeconds) {
+    if (delaySeconds > 0.0f) {
+        timedDestroys_.push_back({RefBase(&object), time_.timeAsDouble() + delaySeconds});
+        return;
+    }
+    if (auto* t = dynamic_cast<Transform*>(&object)) {
+        Log::error("Destroying the transform of '" + t->gameObject().name() +
+                   "' is not permitted; destroy the object instead");
+        return;
+    }
+    if (object.markedForDestruction_) return;
+    object.markedForDestruction_ = true;
+    destroyQueue_.emplace_back(&object);
+}
+
+void World::destroy(const RefBase& object, float delaySeconds) {
+    if (Object* o = object.object()) destroy(*o, delaySeconds);
+}
+
+void World::markTree(GameObject& root, std::vector<GameObject*>& out) {
+    root.markedForDestruction_ = true;
+    out.push_back(&root);
+    for (Transform* child : root.transform_->children_) markTree(child->gameObject(), out);
+}
+
+void World::destroyNow(const std::vector<Object*>& targets) {
+    std::vector<GameObject*> objects;
+    std::vector<Component*> loose;
+    std::unordered_set<GameObject*> seen;
+    for (Object* o : targets) {
+        if (auto* go = dynamic_cast<GameObject*>(o)) {
+            if (seen.count(go)) continue;
+            std::vector<GameObject*> tree;
+            markTree(*go, tree);
+            for (GameObject* g : tree)
+                if (seen.insert(g).second) objects.push_back(g);
+        } else if (auto* c = dynamic_cast<Component*>(o)) {
+            loose.push_back(c);
+        }
+    }
+    std::erase_if(loose, [&](Component* c) { return seen.count(c->gameObject_) > 0; });
+
+    auto retire = [this](Component* c) {
+        if (c->enabledActive_) {
+            c->enabledActive_ = false;
+            c->onDisable();
+        }
+        routines_.stopAllOf(c);
+        routines_.cancelAllOf(c);
+        if (c->awoken_) c->onDestroy();
+    };
+    for (GameObject* go : objects)
+        for (std::size_t i = 1; i < go->components_.size(); ++i) retire(go->components_[i].get());
+    for (Component* c : loose) retire(c);
+
+    // Unlink roots of doomed subtrees from the living hierarchy.
+    for (GameObject* go : objects) {
+        Transform* t = go->transform_;
+        if (t->parent_ && !seen.count(&t->parent_->gameObject())) t->detachFromParent();
+    }
+    std::erase_if(roots_, [&](GameObject* g) { return seen.count(g) > 0; });
+
+    std::unordered_set<Component*> dead(loose.begin(), loose.end());
+    for (GameObject* go : objects)
+        for (auto& c : go->components_) dead.insert(c.get());
+    auto isDead = [&](Component* c) { return dead.count(c) > 0; };
+    std::erase_if(components_, isDead);
+    std::erase_if(pendingStart_, isDead);
+    std::erase_if(batch_, isDead);
+
+    for (Component* c : loose) {
+        auto& list = c->gameObject_->components_;
+        std::erase_if(list, [c](const std::unique_ptr<Component>& p) { return p.get() == c; });
+    }
+    if (!objects.empty()) {
+        std::erase_if(objects_, [&](const std::unique_ptr<GameObject>& p) { return seen.count(p.get()) > 0; });
+    }
+}
+
+void World::processDestruction() {
+    for (auto it = timedDestroys_.begin(); it != timedDestroys_.end();) {
+        if (it->due <= time_.timeAsDouble() + 1e-6) {
+            if (Object* o = it->target.object()) destroy(*o);
+            it = timedDestroys_.erase(it);
+        } else {
+            ++it;
+        }
+    }
+    while (!destroyQueue_.empty()) {
+        std::vector<RefBase> queue;
+        queue.swap(destroyQueue_);
+        std::vector<Object*> targets;
+        for (const RefBase& r : queue)
+            if (Object* o = r.object()) targets.push_back(o);
+        destroyNow(targets);
+    }
+}
+
+// --- the frame ------------------------------------------------------------------------------
+
+int World::addPhysicsStepListener(std::function<void()> listener) {
+    stepListeners_.emplace_back(nextListenerId_, std::move(listener));
+    return nextListenerId_++;
+}
+
+void World::removePhysicsStepListener(int id) {
+    std::erase_if(stepListeners_, [id](const auto& p) { return p.first == id; });
+}
+
+int World::addFrameStartListener(std::function<void()> listener) {
+    frameStartListeners_.emplace_back(nextListenerId_, std::move(listener));
+    return nextListenerId_++;
+}
+
+void World::removeFrameStartListener(int id) {
+    std::erase_if(frameStartListeners_, [id](const auto& p) { return p.first == id; });
+}
+
+void World::flushStarts() {
+    while (!pendingStart_.empty()) {
+        std::vector<Component*> list;
+        list.swap(pendingStart_);
+        std::stable_sort(list.begin(), list.end(), runsBefore);
+        for (Component* c : list) {
+            c->startPending_ = false;
+            if (c->enabledActive_ && !c->started_) {
+                c->started_ = true;
+                c->start();
+            }
+        }
+    }
+}
+
+template <class Hook>
+void World::runPhase(Hook hook) {
+    sortComponents();
+    ++iterating_;
+    const std::size_t n = components_.size();
+    for (std::size_t i = 0; i < n; ++i) {
+        Component* c = components_[i];
+        if (c->enabledActive_ && c->started_) (c->*hook)();
+    }
+    --iterating_;
+}
+
+void World::runGuiPhase() { runPhase(&Component::onGui); }
+
+void World::runPhysicsStep() {
+    time_.inPhysicsStep_ = true;
+    ++time_.physicsSteps_;
+    time_.fixedTime_ += time_.fixedDeltaTime_;
+    flushStarts();
+    runPhase(&Component::physicsStep);
+    for (auto& s : systems_) s->physicsStage(*this);
+    routines_.resumeAfterPhysicsStep();
+    for (auto& s : systems_) s->afterPhysicsStep(*this);
+    auto listeners = stepListeners_;
+    for (auto& [id, fn] : listeners) fn();
+    time_.inPhysicsStep_ = false;
+}
+
+void World::runFrame(double realDeltaSeconds) {
+    if (!(realDeltaSeconds >= 0.0)) realDeltaSeconds = 0.0;
+    auto starters = frameStartListeners_;
+    for (auto& [id, fn] : starters) fn();
+
+    ++time_.frameCount_;
+    time_.realTime_ += realDeltaSeconds;
+    time_.unscaledTime_ += realDeltaSeconds;
+    time_.unscaledDelta_ = static_cast<float>(realDeltaSeconds);
+    // A stall feeds at most maximumDeltaTime to the game, so physics cannot spiral.
+    double capped = std::min(realDeltaSeconds, static_cast<double>(time_.maximumDeltaTime_));
+    double scaled = capped * time_.timeScale_;
+    time_.frameDelta_ = static_cast<float>(scaled);
+    time_.frameTime_ += scaled;
+
+    for (auto& s : systems_) s->frameBegin(*this);
+
+    time_.accumulator_ += scaled;
+    const double step = time_.fixedDeltaTime_;
+    while (time_.accumulator_ + 1e-9 >= step) {
+        time_.accumulator_ -= step;
+        runPhysicsStep();
+    }
+    if (time_.accumulator_ < 0.0) time_.accumulator_ = 0.0;
+
+    flushStarts();
+    runPhase(&Component::update);
+    routines_.resumeAfterUpdate();
+    runPhase(&Component::lateUpdate);
+    for (auto& s : systems_) s->render(*this);
+    for (auto& s : systems_) s->gui(*this);
+    routines_.resumeAtEndOfFrame();
+    processDestruction();
+    scenes_->process();
+    if (options_.settings) options_.settings->flushIfDirty();
+    for (auto& s : systems_) s->frameEnd(*this);
+}
+
+}  // namespace qm

@@ -1,0 +1,79 @@
+#include "engine/runtime/content_checker.h"
+
+#include <algorithm>
+
+#include "engine/core/world.h"
+#include "engine/data/scene_loader.h"
+#include "engine/log/log.h"
+#include "engine/runtime/input_script.h"
+#include "engine/runtime/runtime_hooks.h"
+
+namespace qm {
+
+namespace {
+
+std::vector<std::string> defaultFiles(const std::filesystem::path& contentDir) {
+    std::vector<std::string> files;
+    if (std::filesystem::exists(contentDir / "project.json")) files.push_back((contentDir / "project.json").string());
+    for (const char* folder : {"scenes", "prefabs"}) {
+        std::filesystem::path dir = contentDir / folder;
+        if (!std::filesystem::is_directory(dir)) continue;
+        std::vector<std::string> found;
+        for (const auto& entry : std::filesystem::recursive_directory_iterator(dir))
+            if (entry.is_regular_file() && entry.path().extension() == ".json") found.push_back(entry.path().string());
+        std::sort(found.begin(), found.end());
+        files.insert(files.end(), found.begin(), found.end());
+    }
+    return files;
+}
+
+void checkFile(const std::string& file, const std::filesystem::path& contentDir, const ProjectSettings& project,
+               const RuntimeHooks& hooks, DataProblems& problems) {
+    nlohmann::json j;
+    if (!SceneLoader::readJsonFile(file, j, problems, file)) return;
+    if (std::filesystem::path(file).filename() == "project.json") {
+        ProjectSettings::load(file, problems);
+        return;
+    }
+    if (j.is_object() && j.contains("events")) {
+        InputScript script;
+        std::string error;
+        if (!script.loadJson(j, file, hooks, error)) problems.add(file, "", error.substr(error.find(": ") + 2));
+        return;
+    }
+    WorldOptions options;
+    options.project = project;
+    options.registry = &hooks.registry;
+    options.contentDir = contentDir;
+    options.runLifecycle = false;
+    World world(std::move(options));
+    DataProblems local;
+    SceneLoader loader(world, local);
+    if (j.is_object() && j.contains("objects")) {
+        loader.loadSceneJson(j, file);
+    } else {
+        loader.loadPrefab(std::filesystem::absolute(file));
+    }
+    problems.append(local);
+}
+
+}  // namespace
+
+int checkContent(const std::vector<std::string>& requested, const std::filesystem::path& contentDir,
+                 const RuntimeHooks& hooks, std::ostream& out) {
+    std::vector<std::string> files = requested.empty() ? defaultFiles(contentDir) : requested;
+    DataProblems projectProblems;
+    ProjectSettings project = ProjectSettings::load(contentDir / "project.json", projectProblems);
+    DataProblems problems;
+    // Loading runs components' set-up code; keep its log lines out of the report.
+    bool echo = Log::echoToStderr();
+    Log::setEchoToStderr(false);
+    for (const auto& file : files) checkFile(file, contentDir, project, hooks, problems);
+    Log::setEchoToStderr(echo);
+    for (const auto& p : problems.all()) out << p.text() << '\n';
+    if (problems.empty())
+        out << "ok: " << files.size() << " file" << (files.size() == 1 ? "" : "s") << " checked\n";
+    return static_cast<int>(problems.size());
+}
+
+}  // namespace qm

@@ -1,0 +1,107 @@
+#include "engine/runtime/headless_runner.h"
+
+#include <cctype>
+#include <fstream>
+#include <memory>
+
+#include "engine/core/scene_manager.h"
+#include "engine/core/world.h"
+#include "engine/log/log.h"
+#include "engine/runtime/input_script.h"
+#include "engine/runtime/runtime_hooks.h"
+#include "engine/runtime/world_factory.h"
+#include "engine/settings/settings_store.h"
+
+namespace qm {
+
+std::filesystem::path settingsDirectory(const std::string& option) {
+    if (!option.empty()) return option;
+    return SettingsStore::defaultDirectory();
+}
+
+std::filesystem::path defaultContentDir() {
+    if (const char* env = std::getenv("QUILLMOTH_CONTENT_DIR"); env && *env) return env;
+    return QM_CONTENT_DIR;
+}
+
+namespace {
+
+bool isIndex(const std::string& s) {
+    if (s.empty()) return false;
+    for (char c : s)
+        if (!std::isdigit(static_cast<unsigned char>(c))) return false;
+    return true;
+}
+
+// Writes every log line to a file as "level: text" while it lives.
+class LogFile {
+public:
+    bool open(const std::string& path) {
+        out_.open(path, std::ios::trunc);
+        if (!out_) return false;
+        id_ = Log::addListener([this](LogLevel level, std::string_view text) {
+            out_ << logLevelName(level) << ": " << text << '\n';
+            out_.flush();
+        });
+        return true;
+    }
+    ~LogFile() {
+        if (id_) Log::removeListener(id_);
+    }
+
+private:
+    std::ofstream out_;
+    int id_ = 0;
+};
+
+}  // namespace
+
+int runHeadless(const SimOptions& options, const RuntimeHooks& hooks, std::string& message) {
+    LogFile logFile;
+    if (!options.logFile.empty() && !logFile.open(options.logFile)) {
+        message = "cannot write log file " + options.logFile;
+        return 2;
+    }
+    std::ofstream trace;
+    if (!options.traceFile.empty()) {
+        trace.open(options.traceFile, std::ios::trunc);
+        if (!trace) {
+            message = "cannot write trace file " + options.traceFile;
+            return 2;
+        }
+    }
+    InputScript script;
+    if (!options.inputScript.empty() && !script.load(options.inputScript, hooks, message)) return 2;
+
+    WorldSetup setup;
+    setup.contentDir = options.contentDir.empty() ? defaultContentDir() : options.contentDir;
+    setup.settingsDir = settingsDirectory(options.settingsDir);
+    setup.strict = options.strict;
+    std::unique_ptr<GameRuntime> runtime = createRuntime(setup, hooks, message);
+    if (!runtime) return 2;
+    World& world = runtime->world();
+
+    bool loaded = isIndex(options.scene) ? world.scenes().loadSceneNow(std::stoi(options.scene))
+                                         : world.scenes().loadSceneNow(options.scene);
+    if (!loaded) {
+        message = "cannot load scene '" + options.scene + "'";
+        if (!world.scenes().lastProblems().empty()) message += ": " + world.scenes().lastProblems().all().front().text();
+        return 2;
+    }
+
+    if (trace.is_open()) {
+        world.addPhysicsStepListener([&world, &trace, &hooks] {
+            nlohmann::json line;
+            line["step"] = world.time().physicsStepCount();
+            line["time"] = traceNumber(world.time().fixedTime());
+            for (const auto& source : hooks.traceSources) source(world, line);
+            trace << line.dump() << '\n';
+        });
+    }
+    world.addFrameStartListener([&world, &script, &hooks] { script.applyFrame(world, world.time().frameCount(), hooks); });
+
+    for (long long f = 0; f < options.frames; ++f) world.runFrame(options.frameDt);
+    return 0;
+}
+
+}  // namespace qm

@@ -1,0 +1,31 @@
+#pragma once
+
+#include <filesystem>
+#include <string>
+
+namespace qm {
+
+struct RuntimeHooks;
+
+struct SimOptions {
+    std::string scene;               // path, scene name or build index
+    long long frames = 600;
+    double frameDt = 1.0 / 60.0;     // fixed, so runs are reproducible bit for bit
+    std::string inputScript;
+    std::string traceFile;
+    std::string logFile;
+    std::string settingsDir;
+    std::filesystem::path contentDir;  // empty: the build's content folder
+    bool strict = false;
+};
+
+// Runs a scene with no window: the normal frame loop with a fixed frame delta, input from
+// a script, one trace line per physics step. Returns the process exit status (0 or 2);
+// `message` gets the one-line reason for a failure.
+int runHeadless(const SimOptions& options, const RuntimeHooks& hooks, std::string& message);
+
+// Where stored settings live: the option, else $QUILLMOTH_SETTINGS_DIR, else the default.
+std::filesystem::path settingsDirectory(const std::string& option);
+std::filesystem::path defaultContentDir();
+
+}  // namespace qm

@@ -1,0 +1,82 @@
+#include "engine/runtime/runtime_hooks.h"
+
+#include <charconv>
+#include <cmath>
+#include <cstdlib>
+
+#include "engine/core/world.h"
+#include "engine/input/input_state.h"
+
+namespace qm {
+
+const ScriptEventHandler* RuntimeHooks::findEvent(const nlohmann::json& event) const {
+    for (const auto& h : scriptEvents)
+        if (event.contains(h.key)) return &h;
+    return nullptr;
+}
+
+double traceNumber(float value) {
+    if (!std::isfinite(value)) return static_cast<double>(value);
+    char buffer[32];
+    auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
+    *result.ptr = '\0';
+    return std::strtod(buffer, nullptr);
+}
+
+nlohmann::json traceVec(float x, float y) { return {traceNumber(x), traceNumber(y)}; }
+nlohmann::json traceVec(float x, float y, float z) { return {traceNumber(x), traceNumber(y), traceNumber(z)}; }
+
+namespace {
+
+InputState& inputOf(World& world) {
+    if (InputState* s = world.system<InputState>()) return *s;
+    return world.addSystem(std::make_unique<InputState>());
+}
+
+bool validateAxis(const nlohmann::json& e, std::string& error) {
+    if (!e["axis"].is_string()) error = "\"axis\" must be an axis name";
+    else if (!e.contains("value") || !e["value"].is_number()) error = "an axis event needs a number \"value\"";
+    return error.empty();
+}
+
+bool validateButton(const nlohmann::json& e, std::string& error) {
+    if (!e["button"].is_string()) error = "\"button\" must be a button name";
+    else if (!e.contains("down") || !e["down"].is_boolean()) error = "a button event needs \"down\": true or false";
+    return error.empty();
+}
+
+bool validateJoystick(const nlohmann::json& e, std::string& error) {
+    const auto& v = e["joystick"];
+    if (!v.is_array() || v.size() != 2 || !v[0].is_number() || !v[1].is_number()) error = "\"joystick\" must be [x, y]";
+    return error.empty();
+}
+
+}  // namespace
+
+void registerEngine(RuntimeHooks& hooks) {
+    hooks.worldSetup.push_back([](World& world) { inputOf(world); });
+    hooks.scriptEvents.push_back({"axis",
+                                  [](World& w, const nlohmann::json& e, std::string& error) {
+                                      if (!validateAxis(e, error)) return false;
+                                      inputOf(w).setAxis(e["axis"].get<std::string>(), e["value"].get<float>());
+                                      return true;
+                                  },
+                                  validateAxis});
+    hooks.scriptEvents.push_back({"button",
+                                  [](World& w, const nlohmann::json& e, std::string& error) {
+                                      if (!validateButton(e, error)) return false;
+                                      inputOf(w).setButton(e["button"].get<std::string>(), e["down"].get<bool>());
+                                      return true;
+                                  },
+                                  validateButton});
+    hooks.scriptEvents.push_back({"joystick",
+                                  [](World& w, const nlohmann::json& e, std::string& error) {
+                                      if (!validateJoystick(e, error)) return false;
+                                      const auto& v = e["joystick"];
+                                      inputOf(w).setJoystick({v[0].get<float>(), v[1].get<float>()});
+                                      return true;
+                                  },
+                                  validateJoystick});
+}
+
+}  // namespace qm

@@ -1,0 +1,46 @@
+#pragma once
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/data/component_registry.h"
+
+namespace qm {
+
+class World;
+
+// Adds fields to one physics step's trace line.
+using TraceSource = std::function<void(World&, nlohmann::json&)>;
+
+// An input-script event kind, recognised by its key ("axis", "button", "joystick", ...).
+struct ScriptEventHandler {
+    std::string key;
+    // Applies the event at the start of its frame; false (with `error`) for a bad event.
+    std::function<bool(World&, const nlohmann::json& event, std::string& error)> apply;
+    // Checks the event when the script is read; false (with `error`) for a bad event.
+    std::function<bool(const nlohmann::json& event, std::string& error)> validate;
+};
+
+// What the engine and the game plug into the executables: component types, trace fields,
+// input-script events and per-world set-up (systems, global services).
+struct RuntimeHooks {
+    ComponentRegistry registry;
+    std::vector<TraceSource> traceSources;
+    std::vector<ScriptEventHandler> scriptEvents;
+    std::vector<std::function<void(World&)>> worldSetup;
+
+    const ScriptEventHandler* findEvent(const nlohmann::json& event) const;
+};
+
+// The engine's own components, systems and input-script events.
+void registerEngine(RuntimeHooks& hooks);
+
+// Rounds a float to its shortest decimal form so traces read 0.24, not 0.23999999.
+double traceNumber(float value);
+nlohmann::json traceVec(float x, float y);
+nlohmann::json traceVec(float x, float y, float z);
+
+}  // namespace qm
