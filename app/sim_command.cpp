@@ -1,0 +1,48 @@
+#include <string>
+#include <vector>
+
+#include "app/commands.h"
+#include "engine/runtime/headless_runner.h"
+#include "engine/runtime/runtime_hooks.h"
+
+int runSimCommand(const std::vector<std::string>& args, const qm::RuntimeHooks& hooks) {
+    qm::SimOptions options;
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        const std::string& a = args[i];
+        auto value = [&](std::string& out) {
+            if (i + 1 >= args.size()) return false;
+            out = args[++i];
+            return true;
+        };
+        std::string v;
+        double number = 0;
+        if (a == "--strict") {
+            options.strict = true;
+        } else if (a == "--scene") {
+            if (!value(options.scene)) return failCommand("--scene needs a path or build index");
+        } else if (a == "--frames") {
+            if (!value(v) || !parseNumberArgument(v, number) || number < 0 || number != static_cast<long long>(number))
+                return failCommand("--frames needs a whole number of frames");
+            options.frames = static_cast<long long>(number);
+        } else if (a == "--frame-dt") {
+            if (!value(v) || !parseNumberArgument(v, number) || !(number > 0) || number > 1)
+                return failCommand("--frame-dt needs seconds per frame, above 0 and at most 1");
+            options.frameDt = number;
+        } else if (a == "--input") {
+            if (!value(options.inputScript)) return failCommand("--input needs a script file");
+        } else if (a == "--trace") {
+            if (!value(options.traceFile)) return failCommand("--trace needs a file");
+        } else if (a == "--log") {
+            if (!value(options.logFile)) return failCommand("--log needs a file");
+        } else if (a == "--settings-dir") {
+            if (!value(options.settingsDir)) return failCommand("--settings-dir needs a directory");
+        } else {
+            return failCommand("sim: unknown option '" + a + "' (see --help)");
+        }
+    }
+    if (options.scene.empty()) return failCommand("sim needs --scene PATH|INDEX");
+    std::string message;
+    int status = qm::runHeadless(options, hooks, message);
+    if (status != 0) return failCommand(message);
+    return 0;
+}
