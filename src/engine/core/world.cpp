@@ -440,9 +440,9 @@ void World::runPhysicsStep() {
     time_.fixedTime_ += time_.fixedDeltaTime_;
     flushStarts();
     runPhase(&Component::physicsStep);
-    for (auto& s : systems_) s->physicsStage(*this);
+    for (std::size_t i = 0; i < systems_.size(); ++i) systems_[i]->physicsStage(*this);
     routines_.resumeAfterPhysicsStep();
-    for (auto& s : systems_) s->afterPhysicsStep(*this);
+    for (std::size_t i = 0; i < systems_.size(); ++i) systems_[i]->afterPhysicsStep(*this);
     auto listeners = stepListeners_;
     for (auto& [id, fn] : listeners) fn();
     time_.inPhysicsStep_ = false;
@@ -463,7 +463,7 @@ void World::runFrame(double realDeltaSeconds) {
     time_.frameDelta_ = static_cast<float>(scaled);
     time_.frameTime_ += scaled;
 
-    for (auto& s : systems_) s->frameBegin(*this);
+    for (std::size_t i = 0; i < systems_.size(); ++i) systems_[i]->frameBegin(*this);
 
     time_.accumulator_ += scaled;
     const double step = time_.fixedDeltaTime_;
@@ -477,13 +477,13 @@ void World::runFrame(double realDeltaSeconds) {
     runPhase(&Component::update);
     routines_.resumeAfterUpdate();
     runPhase(&Component::lateUpdate);
-    for (auto& s : systems_) s->render(*this);
-    for (auto& s : systems_) s->gui(*this);
+    for (std::size_t i = 0; i < systems_.size(); ++i) systems_[i]->render(*this);
+    for (std::size_t i = 0; i < systems_.size(); ++i) systems_[i]->gui(*this);
     routines_.resumeAtEndOfFrame();
     processDestruction();
     scenes_->process();
     if (options_.settings) options_.settings->flushIfDirty();
-    for (auto& s : systems_) s->frameEnd(*this);
+    for (std::size_t i = 0; i < systems_.size(); ++i) systems_[i]->frameEnd(*this);
 }
 
 }  // namespace qm

@@ -19,6 +19,7 @@ public:
     void setHeight(float h);
     void setDirection(int axis);
     void visitFields(FieldVisitor& visitor) override;
+    Shape worldShape() const override;
 
 private:
     Vec3 center_{};

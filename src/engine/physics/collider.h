@@ -2,6 +2,7 @@
 
 #include "engine/core/component.h"
 #include "engine/math/vec3.h"
+#include "engine/physics/geometry/shape.h"
 
 namespace qm {
 
@@ -26,6 +27,8 @@ public:
     Rigidbody* attachedRigidbody() const;
     Bounds bounds() const;
     PhysicsWorld& physics() const;
+    // The collider's volume in world space, from the object's world pose and lossy scale.
+    virtual Shape worldShape() const = 0;
 
     void visitFields(FieldVisitor& visitor) override;
     void onEnable() override;

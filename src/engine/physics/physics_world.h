@@ -62,7 +62,7 @@ public:
     void addCollider(Collider& collider);
     void removeCollider(Collider& collider);
     void colliderChanged(Collider& collider);
-    void bodyChanged(Rigidbody& body);
+    void bodyChanged(Rigidbody& body, bool present);
 
 private:
     struct Impl;

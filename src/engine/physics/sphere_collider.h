@@ -14,6 +14,7 @@ public:
     void setCenter(Vec3 c);
     void setRadius(float r);
     void visitFields(FieldVisitor& visitor) override;
+    Shape worldShape() const override;
 
 private:
     Vec3 center_{};

@@ -6,6 +6,11 @@
 
 #include "engine/core/world.h"
 #include "engine/input/input_state.h"
+#include "engine/physics/box_collider.h"
+#include "engine/physics/capsule_collider.h"
+#include "engine/physics/physics_world.h"
+#include "engine/physics/rigidbody.h"
+#include "engine/physics/sphere_collider.h"
 
 namespace qm {
 
@@ -54,6 +59,11 @@ bool validateJoystick(const nlohmann::json& e, std::string& error) {
 }  // namespace
 
 void registerEngine(RuntimeHooks& hooks) {
+    hooks.registry.add<BoxCollider>();
+    hooks.registry.add<SphereCollider>();
+    hooks.registry.add<CapsuleCollider>();
+    hooks.registry.add<Rigidbody>();
+    hooks.worldSetup.push_back([](World& world) { PhysicsWorld::of(world); });
     hooks.worldSetup.push_back([](World& world) { inputOf(world); });
     hooks.scriptEvents.push_back({"axis",
                                   [](World& w, const nlohmann::json& e, std::string& error) {
