@@ -1,6 +1,8 @@
 #include "engine/core/world.h"
 
 #include <algorithm>
+#include <charconv>
+#include <cstdlib>
 #include <unordered_map>
 #include <unordered_set>
 
@@ -13,6 +15,15 @@
 namespace qm {
 
 namespace {
+// The step length as the decimal it was written as (0.02, not 0.0199999996), so that step n
+// happens at n x 0.02 exactly as far as a float can tell.
+double decimalSeconds(float seconds) {
+    char buffer[32];
+    auto result = std::to_chars(buffer, buffer + sizeof buffer - 1, seconds);
+    *result.ptr = '\0';
+    return std::strtod(buffer, nullptr);
+}
+
 bool runsBefore(const Component* a, const Component* b) {
     if (a->executionOrder() != b->executionOrder()) return a->executionOrder() < b->executionOrder();
     return a->creationSequence() < b->creationSequence();
@@ -437,7 +448,7 @@ void World::runGuiPhase() { runPhase(&Component::onGui); }
 void World::runPhysicsStep() {
     time_.inPhysicsStep_ = true;
     ++time_.physicsSteps_;
-    time_.fixedTime_ += time_.fixedDeltaTime_;
+    time_.fixedTime_ += decimalSeconds(time_.fixedDeltaTime_);
     flushStarts();
     runPhase(&Component::physicsStep);
     for (std::size_t i = 0; i < systems_.size(); ++i) systems_[i]->physicsStage(*this);
@@ -466,7 +477,7 @@ void World::runFrame(double realDeltaSeconds) {
     for (std::size_t i = 0; i < systems_.size(); ++i) systems_[i]->frameBegin(*this);
 
     time_.accumulator_ += scaled;
-    const double step = time_.fixedDeltaTime_;
+    const double step = decimalSeconds(time_.fixedDeltaTime_);
     while (time_.accumulator_ + 1e-9 >= step) {
         time_.accumulator_ -= step;
         runPhysicsStep();
