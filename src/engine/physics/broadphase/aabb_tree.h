@@ -1,0 +1,189 @@
+#pragma once
+
+#include <cmath>
+#include <compare>
+#include <cstdint>
+#include <span>
+#include <vector>
+
+#include "engine/physics/geometry/aabb.h"
+
+namespace qm {
+
+// Handle of a proxy in an AabbTree: stable from creation until the proxy is destroyed
+// (after that the number may be handed out again).
+using ProxyId = std::int32_t;
+inline constexpr ProxyId kNullProxy = -1;
+
+// Two proxies whose fat boxes overlap, smaller id first.
+struct ProxyPair {
+    ProxyId a = kNullProxy;
+    ProxyId b = kNullProxy;
+    constexpr auto operator<=>(const ProxyPair&) const = default;
+};
+
+// Dynamic bounding-volume tree for the broadphase. Each proxy stores a "fat" box: its
+// tight box grown by a margin, so that small moves cost nothing. Leaves go where they
+// add least surface area, and rotations keep the tree balanced. All results depend
+// only on the sequence of calls, never on memory addresses; visit order is fixed for
+// a given tree, but callers wanting a canonical order sort by their own keys.
+class AabbTree {
+public:
+    // `margin`: how far each fat box reaches beyond the tight one, unless a proxy asks
+    // for its own (static geometry usually wants 0).
+    explicit AabbTree(float margin = 0.1f);
+
+    // Adds a proxy for `bounds`. A negative margin means the tree's. Returns kNullProxy
+    // for invalid (non-finite or inverted) bounds.
+    ProxyId createProxy(const Aabb& bounds, std::uint64_t userData = 0, float margin = -1.0f);
+    // Unknown ids are ignored.
+    void destroyProxy(ProxyId id);
+    // New tight bounds. Re-inserts only when they leave the fat box; returns true then.
+    // Invalid bounds or unknown ids change nothing and return false.
+    bool moveProxy(ProxyId id, const Aabb& bounds);
+
+    bool isProxy(ProxyId id) const;
+    const Aabb& fatBounds(ProxyId id) const { return m_nodes[id].box; }
+    std::uint64_t userData(ProxyId id) const { return m_nodes[id].userData; }
+    int proxyCount() const { return m_proxyCount; }
+    // Levels below the root (0 for a single leaf, -1 when empty).
+    int height() const { return m_root == kNullProxy ? -1 : m_nodes[m_root].height; }
+    float margin() const { return m_margin; }
+
+    // Calls visit(ProxyId) for every proxy whose fat box overlaps `box` (touching
+    // counts); visit returns false to stop.
+    template <typename Visitor>
+    void queryOverlap(const Aabb& box, Visitor&& visit) const;
+
+    // Sweeps a box of `halfExtents` centred on `origin` along `direction` (normalised
+    // here) for up to maxDistance, calling visit(ProxyId, float maxDistance) for every
+    // proxy whose fat box it may touch, nearer subtrees first. visit returns the new
+    // maximum distance: the current one to go on, a smaller one to clip the rest of
+    // the sweep (closest-hit queries), a negative one to stop. Zero extents make it a
+    // ray; maxDistance may be +infinity. A zero or non-finite direction, a NaN or
+    // non-positive maxDistance, or a non-finite origin visits nothing.
+    template <typename Visitor>
+    void querySweep(Vec3 origin, Vec3 direction, float maxDistance, Vec3 halfExtents, Visitor&& visit) const;
+
+    // Every pair with at least one proxy from `moved` whose fat boxes overlap, each
+    // pair once, sorted. Unknown ids in `moved` are skipped.
+    std::vector<ProxyPair> findPairs(std::span<const ProxyId> moved) const;
+
+    // Structural self-check for tests: links, heights, enclosing boxes, counts.
+    bool validate() const;
+
+private:
+    struct Node {
+        Aabb box;
+        std::uint64_t userData = 0;
+        float margin = 0.0f;
+        ProxyId parent = kNullProxy;  // next free node while on the free list
+        ProxyId child1 = kNullProxy;
+        ProxyId child2 = kNullProxy;
+        int height = -1;  // -1 marks a free node
+        bool isLeaf() const { return child1 == kNullProxy; }
+    };
+
+    // A depth-first work list that only touches the heap for very deep trees.
+    class NodeStack {
+    public:
+        void push(ProxyId id) {
+            if (m_size < kInline) {
+                m_inline[m_size++] = id;
+            } else {
+                m_overflow.push_back(id);
+                ++m_size;
+            }
+        }
+        ProxyId pop() {
+            --m_size;
+            if (m_size < kInline) return m_inline[m_size];
+            ProxyId id = m_overflow.back();
+            m_overflow.pop_back();
+            return id;
+        }
+        bool empty() const { return m_size == 0; }
+
+    private:
+        static constexpr int kInline = 64;
+        ProxyId m_inline[kInline];
+        std::vector<ProxyId> m_overflow;
+        int m_size = 0;
+    };
+
+    // Entry distance of the ray into `box` grown by `grow`, within [0, maxT]; < 0 misses.
+    static double sweepEntry(const Aabb& box, const double o[3], const double d[3], const double grow[3],
+                             double maxT);
+
+    ProxyId allocateNode();
+    void freeNode(ProxyId id);
+    void insertLeaf(ProxyId leaf);
+    void removeLeaf(ProxyId leaf);
+    ProxyId chooseSibling(const Aabb& box) const;
+    void refitUpward(ProxyId from);
+    ProxyId balance(ProxyId a);
+    ProxyId rotateUp(ProxyId a, ProxyId up, ProxyId stay);
+    void replaceChild(ProxyId parent, ProxyId oldChild, ProxyId newChild);
+    int validateSubtree(ProxyId id, ProxyId parent, int& leaves) const;
+
+    std::vector<Node> m_nodes;
+    ProxyId m_root = kNullProxy;
+    ProxyId m_freeList = kNullProxy;
+    int m_proxyCount = 0;
+    float m_margin;
+};
+
+template <typename Visitor>
+void AabbTree::queryOverlap(const Aabb& box, Visitor&& visit) const {
+    if (m_root == kNullProxy) return;
+    NodeStack stack;
+    stack.push(m_root);
+    while (!stack.empty()) {
+        const Node& node = m_nodes[stack.pop()];
+        if (!node.box.overlaps(box)) continue;
+        if (node.isLeaf()) {
+            if (!visit(static_cast<ProxyId>(&node - m_nodes.data()))) return;
+        } else {
+            stack.push(node.child2);
+            stack.push(node.child1);
+        }
+    }
+}
+
+template <typename Visitor>
+void AabbTree::querySweep(Vec3 origin, Vec3 direction, float maxDistance, Vec3 halfExtents, Visitor&& visit) const {
+    double len = std::sqrt(static_cast<double>(direction.x) * direction.x +
+                           static_cast<double>(direction.y) * direction.y +
+                           static_cast<double>(direction.z) * direction.z);
+    if (m_root == kNullProxy || !origin.isFinite() || !halfExtents.isFinite() || !std::isfinite(len) ||
+        !(len > 0.0) || !(maxDistance > 0.0f)) {
+        return;
+    }
+    const double o[3] = {origin.x, origin.y, origin.z};
+    const double d[3] = {direction.x / len, direction.y / len, direction.z / len};
+    const double grow[3] = {std::fabs(halfExtents.x), std::fabs(halfExtents.y), std::fabs(halfExtents.z)};
+    double maxT = maxDistance;
+    NodeStack stack;
+    stack.push(m_root);
+    while (!stack.empty()) {
+        ProxyId id = stack.pop();
+        const Node& node = m_nodes[id];
+        if (sweepEntry(node.box, o, d, grow, maxT) < 0.0) continue;
+        if (node.isLeaf()) {
+            double next = visit(id, static_cast<float>(maxT));
+            if (next < 0.0) return;
+            if (next < maxT) maxT = next;
+            continue;
+        }
+        double t1 = sweepEntry(m_nodes[node.child1].box, o, d, grow, maxT);
+        double t2 = sweepEntry(m_nodes[node.child2].box, o, d, grow, maxT);
+        // Push the farther child first so the nearer one is visited first.
+        bool firstNearer = t1 >= 0.0 && (t2 < 0.0 || t1 <= t2);
+        ProxyId nearChild = firstNearer ? node.child1 : node.child2;
+        ProxyId farChild = firstNearer ? node.child2 : node.child1;
+        if ((firstNearer ? t2 : t1) >= 0.0) stack.push(farChild);
+        if ((firstNearer ? t1 : t2) >= 0.0) stack.push(nearChild);
+    }
+}
+
+}  // namespace qm
