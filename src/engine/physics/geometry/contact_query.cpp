@@ -23,11 +23,29 @@ DContact flipped(const DContact& c) {
     return {c.separation, -c.normal, c.point - c.normal * c.separation};
 }
 
+// Cores that meet leave no direction between them. Part them across both cores (then
+// A's point still lies on its surface), preferring the way their middles already lean.
+DVec3 partingNormal(const RoundShape& a, const RoundShape& b) {
+    DVec3 wa = a.b - a.a, wb = b.b - b.a;
+    DVec3 n = normalizedOrZero(cross(wa, wb));
+    if (lengthSq(n) > 0.0) {
+        DVec3 lean = (a.a + a.b) * 0.5 - (b.a + b.b) * 0.5;
+        return dot(lean, n) < 0.0 ? -n : n;
+    }
+    DVec3 axis = lengthSq(wa) > 0.0 ? wa : wb;
+    DVec3 lean = (a.a + a.b) * 0.5 - (b.a + b.b) * 0.5;
+    if (lengthSq(axis) > 0.0) lean = lean - axis * (dot(lean, axis) / lengthSq(axis));
+    n = normalizedOrZero(lean);
+    if (lengthSq(n) > 0.0) return n;
+    if (!(lengthSq(axis) > 0.0)) return {0.0, 1.0, 0.0};
+    n = normalizedOrZero(cross(axis, DVec3{0.0, 0.0, 1.0}));
+    return lengthSq(n) > 0.0 ? n : normalizedOrZero(cross(axis, DVec3{1.0, 0.0, 0.0}));
+}
+
 DContact roundRound(const RoundShape& a, const RoundShape& b) {
     SegmentPair sp = closestSegmentSegment(a.a, a.b, b.a, b.b);
     double d = std::sqrt(sp.distSq);
-    DVec3 n = d > 0.0 ? (sp.p - sp.q) / d : normalizedOrZero((a.a + a.b) * 0.5 - (b.a + b.b) * 0.5);
-    if (!(lengthSq(n) > 0.0)) n = {0.0, 1.0, 0.0};
+    DVec3 n = d > 0.0 ? (sp.p - sp.q) / d : partingNormal(a, b);
     return {d - a.radius - b.radius, n, sp.p - n * a.radius};
 }
 

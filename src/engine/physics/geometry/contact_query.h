@@ -13,8 +13,9 @@ namespace qm {
 //   that stay outside the other shape (every pair but box-box in that case).
 // - A round shape whose core has entered a box is pushed out along the separating
 //   axis of least depth (box faces and core-by-edge axes); exact for that motion.
-// - Two round shapes whose cores meet push apart along the line between their
-//   centres, or world up when those coincide.
+// - Two round shapes whose cores meet part across both cores (perpendicular to
+//   each, toward the side A's middle leans to; in the xy plane for parallel upright
+//   cores), or world up for two coinciding ball centres.
 // - Two penetrating boxes use the separating axis of least overlap; the point is the
 //   middle of A's deepest vertices along it (approximate, but on A's surface).
 std::optional<ShapeContact> contact(const Shape& a, const Shape& b, float maxSeparation);
