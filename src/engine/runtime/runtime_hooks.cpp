@@ -5,7 +5,7 @@
 #include <cstdlib>
 
 #include "engine/core/world.h"
-#include "engine/input/input_state.h"
+#include "engine/input/input_map.h"
 #include "engine/physics/box_collider.h"
 #include "engine/physics/capsule_collider.h"
 #include "engine/physics/physics_world.h"
@@ -33,11 +33,6 @@ nlohmann::json traceVec(float x, float y, float z) { return {traceNumber(x), tra
 
 namespace {
 
-InputState& inputOf(World& world) {
-    if (InputState* s = world.system<InputState>()) return *s;
-    return world.addSystem(std::make_unique<InputState>());
-}
-
 bool validateAxis(const nlohmann::json& e, std::string& error) {
     if (!e["axis"].is_string()) error = "\"axis\" must be an axis name";
     else if (!e.contains("value") || !e["value"].is_number()) error = "an axis event needs a number \"value\"";
@@ -64,18 +59,18 @@ void registerEngine(RuntimeHooks& hooks) {
     hooks.registry.add<CapsuleCollider>();
     hooks.registry.add<Rigidbody>();
     hooks.worldSetup.push_back([](World& world) { PhysicsWorld::of(world); });
-    hooks.worldSetup.push_back([](World& world) { inputOf(world); });
+    hooks.worldSetup.push_back([](World& world) { InputMap::of(world); });
     hooks.scriptEvents.push_back({"axis",
                                   [](World& w, const nlohmann::json& e, std::string& error) {
                                       if (!validateAxis(e, error)) return false;
-                                      inputOf(w).setAxis(e["axis"].get<std::string>(), e["value"].get<float>());
+                                      InputMap::of(w).setScriptedAxis(e["axis"].get<std::string>(), e["value"].get<float>());
                                       return true;
                                   },
                                   validateAxis});
     hooks.scriptEvents.push_back({"button",
                                   [](World& w, const nlohmann::json& e, std::string& error) {
                                       if (!validateButton(e, error)) return false;
-                                      inputOf(w).setButton(e["button"].get<std::string>(), e["down"].get<bool>());
+                                      InputMap::of(w).setScriptedButton(e["button"].get<std::string>(), e["down"].get<bool>());
                                       return true;
                                   },
                                   validateButton});
@@ -83,7 +78,7 @@ void registerEngine(RuntimeHooks& hooks) {
                                   [](World& w, const nlohmann::json& e, std::string& error) {
                                       if (!validateJoystick(e, error)) return false;
                                       const auto& v = e["joystick"];
-                                      inputOf(w).setJoystick({v[0].get<float>(), v[1].get<float>()});
+                                      InputMap::of(w).setScriptedJoystick({v[0].get<float>(), v[1].get<float>()});
                                       return true;
                                   },
                                   validateJoystick});
