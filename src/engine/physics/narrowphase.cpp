@@ -1,13 +1,45 @@
 #include "engine/physics/narrowphase.h"
 
-// Bridges the physics world to the exact geometry. Provisional until the geometry's cast
-// entry points land: nothing is hit.
+#include "engine/physics/geometry/capsule_cast.h"
+#include "engine/physics/geometry/contact_query.h"
+#include "engine/physics/geometry/proximity.h"
+#include "engine/physics/geometry/ray_cast.h"
+#include "engine/physics/geometry/sphere_cast.h"
+
 namespace qm::narrowphase {
 
-bool raycast(const Shape&, Vec3, Vec3, float, CastHit&) { return false; }
-bool sphereCast(const Shape&, Vec3, float, Vec3, float, CastHit&) { return false; }
-bool capsuleCast(const Shape&, Vec3, Vec3, float, Vec3, float, CastHit&) { return false; }
-bool overlaps(const Shape&, const Shape&) { return false; }
-bool contact(const Shape&, const Shape&, float, Contact&) { return false; }
+namespace {
+bool take(const std::optional<ShapeHit>& h, CastHit& out) {
+    if (!h) return false;
+    out.distance = h->distance;
+    out.point = h->point;
+    out.normal = h->normal;
+    return true;
+}
+}  // namespace
+
+bool raycast(const Shape& target, Vec3 origin, Vec3 direction, float maxDistance, CastHit& hit) {
+    return take(rayCast(origin, direction, maxDistance, target), hit);
+}
+
+bool sphereCast(const Shape& target, Vec3 center, float radius, Vec3 direction, float maxDistance, CastHit& hit) {
+    return take(qm::sphereCast(SphereShape{center, radius}, direction, maxDistance, target), hit);
+}
+
+bool capsuleCast(const Shape& target, Vec3 p0, Vec3 p1, float radius, Vec3 direction, float maxDistance,
+                 CastHit& hit) {
+    return take(qm::capsuleCast(CapsuleShape{p0, p1, radius}, direction, maxDistance, target), hit);
+}
+
+bool overlaps(const Shape& a, const Shape& b) { return qm::overlaps(a, b); }
+
+bool contact(const Shape& a, const Shape& b, float maxSeparation, Contact& out) {
+    std::optional<ShapeContact> c = qm::contact(a, b, maxSeparation);
+    if (!c) return false;
+    out.separation = c->separation;
+    out.normal = c->normal;
+    out.point = c->point;
+    return true;
+}
 
 }  // namespace qm::narrowphase

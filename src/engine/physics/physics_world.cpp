@@ -11,6 +11,7 @@
 #include "engine/log/log.h"
 #include "engine/physics/collider.h"
 #include "engine/physics/collision.h"
+#include "engine/physics/broadphase/aabb_tree.h"
 #include "engine/physics/narrowphase.h"
 #include "engine/physics/rigidbody.h"
 
@@ -37,6 +38,7 @@ struct PhysicsWorld::Impl {
         Aabb bounds;
         int layer = 0;
         Rigidbody* body = nullptr;
+        ProxyId treeId = kNullProxy;
         bool live = false;
         bool dirty = false;
     };
@@ -58,6 +60,7 @@ struct PhysicsWorld::Impl {
     std::vector<Rigidbody*> bodies;
     std::set<PairKey> ignored;
     std::map<PairKey, PairState> pairs;
+    AabbTree tree;
 
     void markDirty(int id) {
         Proxy& p = proxies[id];
@@ -66,12 +69,18 @@ struct PhysicsWorld::Impl {
         dirtyIds.push_back(id);
     }
 
-    void refresh(Proxy& p) {
+    void refresh(int id) {
+        Proxy& p = proxies[id];
         p.shape = p.collider->worldShape();
         p.bounds = boundsOf(p.shape);
         p.layer = p.collider->gameObject().layer();
         p.body = p.collider->attachedRigidbody();
         p.dirty = false;
+        if (p.treeId != kNullProxy && !tree.moveProxy(p.treeId, p.bounds) && !p.bounds.isValid()) {
+            tree.destroyProxy(p.treeId);
+            p.treeId = kNullProxy;
+        }
+        if (p.treeId == kNullProxy) p.treeId = tree.createProxy(p.bounds, static_cast<std::uint64_t>(id));
     }
 
     // Brings every proxy up to the transforms as they are now.
@@ -84,7 +93,7 @@ struct PhysicsWorld::Impl {
             for (int id : it->second) markDirty(id);
         }
         for (int id : dirtyIds)
-            if (proxies[id].live && proxies[id].dirty) refresh(proxies[id]);
+            if (proxies[id].live && proxies[id].dirty) refresh(id);
         dirtyIds.clear();
     }
 
@@ -101,21 +110,40 @@ struct PhysicsWorld::Impl {
         return p.body ? &p.body->transform() : &p.collider->transform();
     }
 
-    // Visits candidate proxies in creation order whose bounds meet `area`.
+    // Sorts candidate proxy ids into collider creation order and visits those that pass.
     template <class Fn>
-    void forCandidates(const Aabb& area, LayerMask mask, bool triggers, Fn fn) {
-        for (int id : ordered) {
+    void visitSorted(std::vector<int>& ids, LayerMask mask, bool triggers, Fn fn) {
+        std::sort(ids.begin(), ids.end(), [this](int a, int b) { return proxies[a].order < proxies[b].order; });
+        for (int id : ids) {
             const Proxy& p = proxies[id];
-            if (!passes(p, mask, triggers)) continue;
-            if (!area.overlaps(p.bounds)) continue;
-            fn(p);
+            if (passes(p, mask, triggers)) fn(p);
         }
     }
 
+    // Visits, in creation order, the proxies whose bounds meet `area`.
+    template <class Fn>
+    void forCandidates(const Aabb& area, LayerMask mask, bool triggers, Fn fn) {
+        std::vector<int> ids;
+        tree.queryOverlap(area, [&](ProxyId t) {
+            int id = static_cast<int>(tree.userData(t));
+            if (area.overlaps(proxies[id].bounds)) ids.push_back(id);
+            return true;
+        });
+        visitSorted(ids, mask, triggers, fn);
+    }
+
+    // Casts a shape whose start bounds are `start` along a unit direction and gathers the
+    // hits in creation order.
     template <class Cast>
-    std::vector<RaycastHit> castAll(const Aabb& sweep, LayerMask mask, TriggerRule rule, Cast cast) {
+    std::vector<RaycastHit> castAll(const Aabb& start, Vec3 direction, float maxDistance, LayerMask mask,
+                                    TriggerRule rule, Cast cast) {
+        std::vector<int> ids;
+        tree.querySweep(start.center(), direction, maxDistance, start.halfExtents(), [&](ProxyId t, float max) {
+            ids.push_back(static_cast<int>(tree.userData(t)));
+            return max;
+        });
         std::vector<RaycastHit> hits;
-        forCandidates(sweep, mask, hitsTriggers(rule), [&](const Proxy& p) {
+        visitSorted(ids, mask, hitsTriggers(rule), [&](const Proxy& p) {
             narrowphase::CastHit h;
             if (!cast(p.shape, h)) return;
             hits.push_back({h.point, h.normal, h.distance, p.collider, hitTransform(p)});
@@ -129,17 +157,6 @@ struct PhysicsWorld::Impl {
 };
 
 namespace {
-
-// Bounds of a shape swept along a direction (a finite distance).
-Aabb sweptBounds(const Aabb& start, Vec3 direction, float distance) {
-    Aabb end(start.min + direction * distance, start.max + direction * distance);
-    return Aabb::merged(start, end);
-}
-
-Aabb everything() {
-    float inf = std::numeric_limits<float>::infinity();
-    return {{-inf, -inf, -inf}, {inf, inf, inf}};
-}
 
 std::vector<Component*> receiversOf(Collider& collider, Rigidbody* body) {
     std::vector<Component*> out;
@@ -183,7 +200,7 @@ void PhysicsWorld::addCollider(Collider& collider) {
     p.collider = &collider;
     p.order = collider.creationSequence();
     p.live = true;
-    m.refresh(p);
+    m.refresh(id);
     collider.proxyId_ = id;
     collider.transform().addWatch();
     m.byTransform[&collider.transform()].push_back(id);
@@ -199,6 +216,8 @@ void PhysicsWorld::removeCollider(Collider& collider) {
     Impl& m = *impl_;
     Impl::Proxy& p = m.proxies[id];
     p.live = false;
+    if (p.treeId != kNullProxy) m.tree.destroyProxy(p.treeId);
+    p.treeId = kNullProxy;
     collider.transform().removeWatch();
     auto& list = m.byTransform[&collider.transform()];
     std::erase(list, id);
@@ -254,8 +273,8 @@ std::vector<RaycastHit> PhysicsWorld::raycastAll(Vec3 origin, Vec3 direction, fl
     Vec3 dir = direction.normalized();
     if (dir == Vec3::zero() || !(maxDistance > 0.0f)) return {};
     impl_->sync();
-    Aabb sweep = std::isfinite(maxDistance) ? sweptBounds(Aabb(origin, origin), dir, maxDistance) : everything();
-    return impl_->castAll(sweep, mask, triggers, [&](const Shape& s, narrowphase::CastHit& h) {
+    return impl_->castAll(Aabb(origin, origin), dir, maxDistance, mask, triggers,
+                          [&](const Shape& s, narrowphase::CastHit& h) {
         return narrowphase::raycast(s, origin, dir, maxDistance, h);
     });
 }
@@ -278,8 +297,7 @@ std::vector<RaycastHit> PhysicsWorld::sphereCastAll(Vec3 origin, float radius, V
     if (dir == Vec3::zero() || !(maxDistance > 0.0f)) return {};
     impl_->sync();
     Aabb start = boundsOf(SphereShape{origin, std::fabs(radius)});
-    Aabb sweep = std::isfinite(maxDistance) ? sweptBounds(start, dir, maxDistance) : everything();
-    return impl_->castAll(sweep, mask, triggers, [&](const Shape& s, narrowphase::CastHit& h) {
+    return impl_->castAll(start, dir, maxDistance, mask, triggers, [&](const Shape& s, narrowphase::CastHit& h) {
         return narrowphase::sphereCast(s, origin, std::fabs(radius), dir, maxDistance, h);
     });
 }
@@ -291,8 +309,7 @@ std::vector<RaycastHit> PhysicsWorld::capsuleCastAll(Vec3 p1, Vec3 p2, float rad
     if (dir == Vec3::zero() || !(maxDistance > 0.0f)) return {};
     impl_->sync();
     Aabb start = boundsOf(CapsuleShape{p1, p2, std::fabs(radius)});
-    Aabb sweep = std::isfinite(maxDistance) ? sweptBounds(start, dir, maxDistance) : everything();
-    return impl_->castAll(sweep, mask, triggers, [&](const Shape& s, narrowphase::CastHit& h) {
+    return impl_->castAll(start, dir, maxDistance, mask, triggers, [&](const Shape& s, narrowphase::CastHit& h) {
         return narrowphase::capsuleCast(s, p1, p2, std::fabs(radius), dir, maxDistance, h);
     });
 }
@@ -332,11 +349,18 @@ void PhysicsWorld::Impl::findPairs(std::map<PairKey, PairState>& out) {
         const Proxy& mover = proxies[id];
         if (!mover.body) continue;
         Aabb area = mover.bounds.expanded(offset);
-        for (int other : ordered) {
+        std::vector<int> near;
+        tree.queryOverlap(area, [&](ProxyId t) {
+            near.push_back(static_cast<int>(tree.userData(t)));
+            return true;
+        });
+        std::sort(near.begin(), near.end(), [this](int a, int b) { return proxies[a].order < proxies[b].order; });
+        for (int other : near) {
             if (other == id) continue;
             const Proxy& q = proxies[other];
+            if (!q.live) continue;
             if (q.body == mover.body) continue;                     // parts of one body
-            if (q.body && q.order < mover.order && q.body) continue;  // the other side finds it
+            if (q.body && q.order < mover.order) continue;  // the other side finds it
             if (!area.overlaps(q.bounds)) continue;
             PairKey key = keyOf(*mover.collider, *q.collider);
             if (ignored.count(key) || out.count(key)) continue;
