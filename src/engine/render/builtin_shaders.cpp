@@ -1,0 +1,304 @@
+#include "engine/render/builtin_shaders.h"
+
+namespace qm {
+
+namespace {
+
+const char* kSceneVertex = R"(#version 330 core
+layout(location = 0) in vec3 aPos;
+layout(location = 1) in vec2 aUv;
+layout(location = 2) in vec4 aColor;
+layout(location = 3) in vec4 aAux;
+uniform mat4 uViewProj;
+out vec2 vUv;
+out vec4 vColor;
+out vec4 vAux;
+void main() {
+    vUv = aUv;
+    vColor = aColor;
+    vAux = aAux;
+    gl_Position = uViewProj * vec4(aPos, 1.0);
+}
+)";
+
+const char* kPassVertex = R"(#version 330 core
+out vec2 vUv;
+void main() {
+    vec2 p = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2));
+    vUv = p;
+    gl_Position = vec4(p * 2.0 - 1.0, 0.0, 1.0);
+}
+)";
+
+const char* kSpriteFragment = R"(#version 330 core
+in vec2 vUv;
+in vec4 vColor;
+in vec4 vAux;
+uniform sampler2D _MainTex;
+uniform vec4 _MainTex_TexelSize;
+uniform vec4 _UvRect;
+uniform vec4 _Color;
+uniform vec4 _GlowColor;
+uniform float _GlowBrightness;
+uniform float _GlowSize;
+uniform float _GlowTaps;
+uniform float _Outline;
+uniform vec4 _OutlineColor;
+uniform float _OutlineSize;
+out vec4 fragColor;
+
+bool outside(vec2 uv) {
+    return uv.x < _UvRect.x || uv.y < _UvRect.y || uv.x > _UvRect.z || uv.y > _UvRect.w;
+}
+float alphaAt(vec2 uv) { return outside(uv) ? 0.0 : texture(_MainTex, uv).a; }
+
+void main() {
+    vec4 tex = outside(vUv) ? vec4(0.0) : texture(_MainTex, vUv);
+    vec4 c = tex * vColor * _Color;
+    vec3 rgb = c.rgb * c.a;
+    float a = c.a;
+    vec2 ts = _MainTex_TexelSize.xy;
+    if (_Outline > 0.5 && _OutlineSize > 0.0) {
+        float o = 0.0;
+        for (int i = 0; i < 12; ++i) {
+            float ang = 6.2831853 * float(i) / 12.0;
+            o = max(o, alphaAt(vUv + vec2(cos(ang), sin(ang)) * ts * _OutlineSize));
+        }
+        float edge = o * (1.0 - tex.a);
+        float oa = _OutlineColor.a * edge * vColor.a;
+        rgb += _OutlineColor.rgb * oa * (1.0 - a);
+        a += oa * (1.0 - a);
+    }
+    if (_GlowColor.a > 0.001 && _GlowSize > 0.0) {
+        float g = 0.0;
+        float wsum = 0.0;
+        int taps = int(_GlowTaps);
+        for (int r = 1; r <= 3; ++r) {
+            float rad = _GlowSize * float(r) / 3.0;
+            float w = 1.0 / float(r);
+            for (int i = 0; i < 16; ++i) {
+                if (i >= taps) break;
+                float ang = 6.2831853 * (float(i) + 0.5 * float(r)) / float(taps);
+                g += alphaAt(vUv + vec2(cos(ang), sin(ang)) * ts * rad) * w;
+                wsum += w;
+            }
+        }
+        g /= max(wsum, 1e-4);
+        float halo = g * (1.0 - tex.a);
+        float rim = g * tex.a * 0.3;
+        vec3 glow = _GlowColor.rgb * (_GlowBrightness * _GlowColor.a) * (halo * 1.4 + rim);
+        rgb += glow * vColor.a;
+    }
+    fragColor = vec4(rgb, a);
+}
+)";
+
+const char* kUnlitFragment = R"(#version 330 core
+in vec2 vUv;
+in vec4 vColor;
+uniform sampler2D _MainTex;
+uniform vec4 _Color;
+out vec4 fragColor;
+void main() {
+    vec4 c = texture(_MainTex, vUv) * vColor * _Color;
+    fragColor = vec4(c.rgb * c.a, c.a);
+}
+)";
+
+const char* kShapeFragment = R"(#version 330 core
+in vec4 vColor;
+in vec4 vAux;
+uniform vec4 _Color;
+uniform vec4 _OutlineColor;
+uniform vec4 _MossColor;
+uniform float _OutlineWidth;
+uniform float _CornerRadius;
+uniform float _Style;
+uniform float _Seed;
+out vec4 fragColor;
+
+float hash(vec2 p) { return fract(sin(dot(p, vec2(127.1, 311.7))) * 43758.5453); }
+float noise(vec2 p) {
+    vec2 i = floor(p);
+    vec2 f = fract(p);
+    vec2 u = f * f * (3.0 - 2.0 * f);
+    return mix(mix(hash(i), hash(i + vec2(1, 0)), u.x), mix(hash(i + vec2(0, 1)), hash(i + vec2(1, 1)), u.x), u.y);
+}
+float fbm(vec2 p) {
+    float s = 0.0;
+    float a = 0.5;
+    for (int i = 0; i < 4; ++i) {
+        s += a * noise(p);
+        p *= 2.03;
+        a *= 0.5;
+    }
+    return s;
+}
+float sdRoundBox(vec2 p, vec2 b, float r) {
+    vec2 q = abs(p) - b + r;
+    return length(max(q, 0.0)) + min(max(q.x, q.y), 0.0) - r;
+}
+
+vec3 stone(vec2 wp, vec3 base) {
+    vec2 b = wp / vec2(0.9, 0.45);
+    float row = floor(b.y);
+    b.x += mod(row, 2.0) * 0.5;
+    vec2 cell = floor(b);
+    vec2 f = fract(b);
+    vec2 e = min(f, 1.0 - f) * vec2(0.9, 0.45);
+    float mortar = smoothstep(0.015, 0.045, min(e.x, e.y) + (noise(wp * 14.0) - 0.5) * 0.02);
+    float tint = hash(cell + _Seed) * 0.22 - 0.11;
+    float grain = (fbm(wp * 5.0) - 0.5) * 0.22;
+    vec3 c = base * (1.0 + tint + grain);
+    // light from above on every stone, darker lower edge
+    c *= mix(0.86, 1.1, smoothstep(0.0, 1.0, f.y));
+    return mix(base * 0.45, c, mortar);
+}
+
+vec3 wood(vec2 wp, vec3 base) {
+    float plank = floor(wp.y / 0.3);
+    float f = fract(wp.y / 0.3);
+    float grain = sin((wp.x + hash(vec2(plank, 1.0)) * 9.0) * 3.0 + fbm(wp * vec2(1.5, 14.0)) * 6.0) * 0.06;
+    vec3 c = base * (1.0 + grain + (hash(vec2(plank, 3.0)) - 0.5) * 0.16);
+    return mix(base * 0.5, c, smoothstep(0.02, 0.08, min(f, 1.0 - f)));
+}
+
+vec3 metal(vec2 p, vec2 hs, vec3 base) {
+    float brushed = (noise(vec2(p.x * 2.0, p.y * 60.0)) - 0.5) * 0.08;
+    vec3 c = base * (1.0 + brushed);
+    vec2 corner = hs - abs(p) - vec2(0.14);
+    float rivet = 1.0 - smoothstep(0.035, 0.05, length(max(vec2(0.0), vec2(0.0)) + abs(corner)));
+    return mix(c, base * 1.45, rivet);
+}
+
+void main() {
+    vec2 p = vAux.xy;
+    vec2 hs = vAux.zw;
+    float r = min(_CornerRadius, min(hs.x, hs.y));
+    float d = sdRoundBox(p, hs, r);
+    float aa = max(fwidth(d), 1e-4);
+    float inside = 1.0 - smoothstep(-aa, aa, d);
+    vec2 wp = p + vec2(_Seed * 13.17, _Seed * 7.31);
+    vec3 base = _Color.rgb;
+    int style = int(_Style + 0.5);
+    if (style == 1 || style == 2) base = stone(wp, base);
+    else if (style == 3) base = wood(wp, base);
+    else if (style == 4) base = metal(p, hs, base);
+    else base *= 1.0 + (fbm(wp * 3.0) - 0.5) * 0.08;
+    float top = hs.y - p.y;
+    // moonlight from above: brighter near the top face, darker towards the bottom
+    base *= clamp(1.08 - (2.0 * hs.y - top) * 0.0 - top * 0.07, 0.62, 1.08);
+    if (style == 2) {
+        float depth = 0.12 + 0.07 * noise(vec2(wp.x * 2.3, 0.5)) + 0.22 * pow(noise(vec2(wp.x * 6.5, 2.0)), 4.0);
+        float moss = 1.0 - smoothstep(depth - 0.025, depth + 0.025, top);
+        vec3 mc = _MossColor.rgb * (0.8 + 0.4 * noise(wp * 11.0));
+        mc *= mix(1.2, 0.8, clamp(top / max(depth, 0.01), 0.0, 1.0));
+        base = mix(base, mc, moss * _MossColor.a);
+    }
+    // soft inner shadow along the edges
+    base *= 1.0 - smoothstep(-0.22, 0.0, d) * 0.22;
+    float ow = _OutlineWidth;
+    float band = smoothstep(-ow - aa, -ow + aa, d);
+    vec3 col = mix(base, _OutlineColor.rgb, band * _OutlineColor.a);
+    float outer = (1.0 - smoothstep(0.0, 0.1, d)) * (1.0 - inside) * 0.4 * _OutlineColor.a;
+    float alpha = inside * _Color.a;
+    vec3 rgb = col * alpha + _OutlineColor.rgb * outer * 0.5;
+    fragColor = vec4(rgb, alpha + outer) * vColor.a;
+}
+)";
+
+const char* kLineFragment = R"(#version 330 core
+in vec4 vColor;
+in vec4 vAux;
+uniform float _Time;
+uniform vec4 _Color;
+out vec4 fragColor;
+void main() {
+    float x = abs(vAux.x);
+    float core = max(vAux.y, 1e-3);
+    float t = x / core;
+    float coreI = 1.0 - smoothstep(0.45, 1.0, t);
+    float halo = exp(-t * t * 0.18) * (1.0 - smoothstep(0.75, 1.0, x));
+    float flicker = 0.88 + 0.12 * sin(_Time * 37.0 + vAux.z * 2.7);
+    vec4 c = vColor * _Color;
+    vec3 col = c.rgb * halo * 0.75 * flicker + mix(c.rgb, vec3(1.0), 0.65) * coreI;
+    fragColor = vec4(col * c.a, 0.0);
+}
+)";
+
+const char* kCopyFragment = R"(#version 330 core
+in vec2 vUv;
+uniform sampler2D _MainTex;
+out vec4 fragColor;
+void main() { fragColor = texture(_MainTex, vUv); }
+)";
+
+const char* kBrightnessFragment = R"(#version 330 core
+in vec2 vUv;
+uniform sampler2D _MainTex;
+uniform float _Brightness;
+uniform float _Saturation;
+uniform float _Contrast;
+out vec4 fragColor;
+void main() {
+    vec4 t = texture(_MainTex, vUv);
+    vec3 c = t.rgb * _Brightness;
+    float l = dot(c, vec3(0.2125, 0.7154, 0.0721));
+    c = mix(vec3(l), c, _Saturation);
+    c = mix(vec3(0.5), c, _Contrast);
+    fragColor = vec4(c, t.a);
+}
+)";
+
+const char* kAfterImageFragment = R"(#version 330 core
+in vec2 vUv;
+uniform sampler2D _MainTex;
+uniform sampler2D _AccumTex;
+uniform float _AccumAmt;
+out vec4 fragColor;
+void main() {
+    vec4 s = texture(_MainTex, vUv);
+    vec4 acc = texture(_AccumTex, vUv);
+    fragColor = mix(s, acc, clamp(_AccumAmt, 0.0, 1.0));
+}
+)";
+
+const char* kVignetteFragment = R"(#version 330 core
+in vec2 vUv;
+uniform sampler2D _MainTex;
+uniform float _Strength;
+out vec4 fragColor;
+void main() {
+    vec4 t = texture(_MainTex, vUv);
+    vec2 d = vUv - 0.5;
+    float v = 1.0 - dot(d, d) * _Strength;
+    fragColor = vec4(t.rgb * clamp(v, 0.0, 1.0), t.a);
+}
+)";
+
+}  // namespace
+
+std::shared_ptr<Shader> makeCopyShader() {
+    return std::make_shared<Shader>("copy", ShaderKind::ImagePass, kPassVertex, kCopyFragment);
+}
+
+std::vector<std::shared_ptr<Shader>> makeBuiltinShaders() {
+    std::vector<std::shared_ptr<Shader>> out;
+    auto scene = [&](const char* name, const char* frag) {
+        out.push_back(std::make_shared<Shader>(name, ShaderKind::Scene, kSceneVertex, frag));
+    };
+    auto pass = [&](const char* name, const char* frag) {
+        out.push_back(std::make_shared<Shader>(name, ShaderKind::ImagePass, kPassVertex, frag));
+    };
+    scene("sprite", kSpriteFragment);
+    scene("unlit", kUnlitFragment);
+    scene("shape", kShapeFragment);
+    scene("line", kLineFragment);
+    pass("copy", kCopyFragment);
+    pass("brightness-saturation-contrast", kBrightnessFragment);
+    pass("after-image", kAfterImageFragment);
+    pass("vignette", kVignetteFragment);
+    return out;
+}
+
+}  // namespace qm

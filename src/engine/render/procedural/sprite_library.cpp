@@ -1,0 +1,99 @@
+#include "engine/render/procedural/sprite_library.h"
+
+#include "engine/render/procedural/character_art.h"
+#include "engine/render/procedural/prop_art.h"
+
+namespace qm {
+
+SpriteLibrary::SpriteLibrary() = default;
+SpriteLibrary::~SpriteLibrary() = default;
+
+void SpriteLibrary::build() {
+    if (built_) return;
+    built_ = true;
+    addCharacter();
+    for (auto* group : {&PropArt::props, &PropArt::particles, &PropArt::backdrop, &PropArt::basics})
+        for (const ArtPiece& piece : (*group)()) addPiece(piece);
+    for (auto& t : textures_) t->setFilter(filter_);
+}
+
+void SpriteLibrary::addPiece(const ArtPiece& piece) {
+    PixelCanvas canvas(piece.width, piece.height);
+    piece.paint(canvas);
+    auto texture = canvas.toTexture(piece.name);
+    if (piece.repeat) texture->setWrap(WrapMode::Repeat);
+    textures_.push_back(texture);
+    auto sprite = std::make_shared<Sprite>();
+    sprite->name = piece.name;
+    sprite->texture = texture;
+    sprite->rect = {0, 0, static_cast<float>(piece.width), static_cast<float>(piece.height)};
+    sprite->pivot = piece.pivot;
+    sprite->pixelsPerUnit = piece.pixelsPerUnit;
+    sprites_[piece.name] = sprite;
+}
+
+void SpriteLibrary::addCharacter() {
+    const int w = CharacterArt::kFrameWidth;
+    const int h = CharacterArt::kFrameHeight;
+    for (const CharacterArt::Clip& c : CharacterArt::clips()) {
+        int n = static_cast<int>(c.poses.size());
+        auto texture = std::make_shared<Texture>("moth_" + c.name, w * n, h);
+        for (int i = 0; i < n; ++i) {
+            PixelCanvas canvas(w, h);
+            CharacterArt::draw(canvas, c.poses[i]);
+            canvas.copyTo(*texture, i * w, 0);
+        }
+        textures_.push_back(texture);
+        Clip clip{c.name, c.framesPerSecond, {}};
+        for (int i = 0; i < n; ++i) {
+            auto sprite = std::make_shared<Sprite>();
+            sprite->name = c.name + "_" + std::to_string(i);
+            sprite->texture = texture;
+            sprite->rect = {static_cast<float>(i * w), 0, static_cast<float>(w), static_cast<float>(h)};
+            sprite->pivot = {0.5f, CharacterArt::kFeetY / h};
+            sprite->pixelsPerUnit = CharacterArt::kPixelsPerUnit;
+            sprites_[sprite->name] = sprite;
+            clip.frames.push_back(sprite);
+        }
+        sprites_[c.name] = clip.frames.front();
+        clips_[c.name] = std::move(clip);
+    }
+}
+
+std::shared_ptr<const Sprite> SpriteLibrary::find(std::string_view name) {
+    build();
+    auto it = sprites_.find(name);
+    return it == sprites_.end() ? nullptr : it->second;
+}
+
+const SpriteLibrary::Clip* SpriteLibrary::clip(std::string_view name) {
+    build();
+    auto it = clips_.find(name);
+    return it == clips_.end() ? nullptr : &it->second;
+}
+
+std::vector<std::string> SpriteLibrary::spriteNames() {
+    build();
+    std::vector<std::string> out;
+    for (const auto& [n, s] : sprites_) out.push_back(n);
+    return out;
+}
+
+std::vector<std::string> SpriteLibrary::clipNames() {
+    build();
+    std::vector<std::string> out;
+    for (const auto& [n, c] : clips_) out.push_back(n);
+    return out;
+}
+
+const std::vector<std::shared_ptr<Texture>>& SpriteLibrary::textures() {
+    build();
+    return textures_;
+}
+
+void SpriteLibrary::setFilter(FilterMode filter) {
+    filter_ = filter;
+    for (auto& t : textures_) t->setFilter(filter);
+}
+
+}  // namespace qm

@@ -1,0 +1,57 @@
+#pragma once
+
+#include <map>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/render/sprite.h"
+
+namespace qm {
+
+// Every sprite the game draws, generated from code on first use and looked up by name:
+//   character clips "Idle", "Run", "Jump", "Fall", "Crouch", "CrouchIdle", "Slide",
+//   "WallSlide", "WallRun", "WallClimb", "LadderClimb", "NetClimb", "LedgeHang",
+//   "EdgeClimb", "Swim", "Dash", "Jetpack" (frames "<clip>_<n>"; the clip name alone is its
+//   first frame); props "Checkpoint", "CheckpointLit", "Lantern", "Spring",
+//   "SpringPressed", "LaserEmitter", "Cloud0".."Cloud2"; particles "Soft", "Fire", "Rain",
+//   "Spark", "Ember", "Dust", "Smoke", "Bubble", "Mote"; backdrop "Sky", "Stars", "Moon",
+//   "Mountains", "Forest"; basics "White", "Circle", "JoystickRing", "JoystickKnob".
+class SpriteLibrary {
+public:
+    struct Clip {
+        std::string name;
+        float framesPerSecond = 8.0f;
+        std::vector<std::shared_ptr<const Sprite>> frames;
+    };
+
+    SpriteLibrary();
+    ~SpriteLibrary();
+
+    // Null when unknown.
+    std::shared_ptr<const Sprite> find(std::string_view name);
+    const Clip* clip(std::string_view name);
+    std::vector<std::string> spriteNames();
+    std::vector<std::string> clipNames();
+    const std::vector<std::shared_ptr<Texture>>& textures();
+
+    // Filtering of every generated texture (the quality setting drives it).
+    void setFilter(FilterMode filter);
+
+    // Generates everything now rather than on first lookup.
+    void build();
+    bool built() const { return built_; }
+
+private:
+    void addPiece(const struct ArtPiece& piece);
+    void addCharacter();
+
+    bool built_ = false;
+    FilterMode filter_ = FilterMode::Bilinear;
+    std::vector<std::shared_ptr<Texture>> textures_;
+    std::map<std::string, std::shared_ptr<const Sprite>, std::less<>> sprites_;
+    std::map<std::string, Clip, std::less<>> clips_;
+};
+
+}  // namespace qm

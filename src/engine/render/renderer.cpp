@@ -1,0 +1,163 @@
+#include "engine/render/renderer.h"
+
+#include "engine/core/world.h"
+#include "engine/log/log.h"
+#include "engine/render/camera.h"
+#include "engine/render/debug_draw.h"
+#include "engine/render/font_atlas.h"
+#include "engine/render/image_pass_chain.h"
+#include "engine/render/png_writer.h"
+#include "engine/render/quality_settings.h"
+#include "engine/render/recording_render_backend.h"
+#include "engine/render/render_context.h"
+#include "engine/render/render_texture.h"
+#include "engine/render/renderer_component.h"
+
+namespace qm {
+
+Renderer::Renderer(std::unique_ptr<RenderBackend> backend) : backend_(std::move(backend)), shaders_(*backend_) {}
+
+Renderer::~Renderer() = default;
+
+Renderer& Renderer::of(World& world) {
+    if (auto* r = world.system<Renderer>()) return *r;
+    return world.addSystem(std::make_unique<Renderer>(std::make_unique<RecordingRenderBackend>(false)));
+}
+
+FontAtlas* Renderer::font() {
+    if (!fontTried_) {
+        fontTried_ = true;
+        font_ = FontAtlas::openDefault();
+    }
+    return font_.get();
+}
+
+void Renderer::setScreenSize(int width, int height) {
+    screenWidth_ = width > 0 ? width : 1;
+    screenHeight_ = height > 0 ? height : 1;
+}
+
+void Renderer::requestCapture(std::string path, std::function<void(bool, const std::string&)> done) {
+    captures_.push_back({std::move(path), std::move(done)});
+}
+
+bool Renderer::captureNow(const std::string& path, std::string& error) {
+    std::vector<std::uint8_t> rgba;
+    if (!backend_->readScreen(screenWidth_, screenHeight_, rgba)) {
+        error = "cannot read the screen";
+        return false;
+    }
+    return PngWriter::write(path, screenWidth_, screenHeight_, rgba, error);
+}
+
+Camera* Renderer::pickCamera(World& world) const {
+    if (Camera* main = Camera::main(world)) return main;
+    Camera* best = nullptr;
+    for (Component* c : world.components())
+        if (auto* cam = dynamic_cast<Camera*>(c))
+            if (cam->isActiveAndEnabled() && (!best || cam->depth < best->depth)) best = cam;
+    return best;
+}
+
+void Renderer::ensureTargets() {
+    if (!cameraTarget_ || cameraTarget_->width() != screenWidth_ || cameraTarget_->height() != screenHeight_) {
+        cameraTarget_ = std::make_unique<RenderTexture>(screenWidth_, screenHeight_, 0, "camera");
+        spareTarget_ = std::make_unique<RenderTexture>(screenWidth_, screenHeight_, 0, "camera-spare");
+    }
+}
+
+void Renderer::drawScene(World& world, Camera& camera, bool screenSpace) {
+    DrawList& list = screenSpace ? screenList_ : list_;
+    list.clear();
+    const Transform& ct = camera.transform();
+    RenderContext context{world,
+                          *this,
+                          camera,
+                          list,
+                          QualitySettings::of(world),
+                          ct.position(),
+                          ct.forward(),
+                          ct.right(),
+                          ct.up(),
+                          world.time().time()};
+    for (Component* c : world.components()) {
+        auto* r = dynamic_cast<RendererComponent*>(c);
+        if (r && r->isActiveAndEnabled() && r->screenSpace() == screenSpace) r->collectDraws(context);
+    }
+    list.sort();
+    for (DrawItem& item : list.items()) {
+        item.call.properties = &item.values;
+        backend_->draw(item.call);
+    }
+    drawItems_ += static_cast<int>(list.items().size());
+}
+
+void Renderer::drawDebugLines(World& world, Camera& camera) {
+    DebugDraw* debug = world.system<DebugDraw>();
+    if (!debug || !debug->visible()) return;
+    DrawCall call;
+    call.shader = shaders_.find("unlit").get();
+    call.blend = BlendMode::Alpha;
+    MaterialPropertyBlock values;
+    values.setColor("_Color", Color::white());
+    call.properties = &values;
+    float px = camera.orthographicSize * 2.0f / static_cast<float>(screenHeight_) * 1.5f;
+    for (const auto& line : debug->lines()) {
+        Vec3 d = line.b - line.a;
+        Vec3 side = Vec3::cross(d, camera.transform().forward()).normalized() * px;
+        auto v = [&](Vec3 p) { return Vertex{p.x, p.y, p.z, 0.5f, 0.5f, line.color.r, line.color.g, line.color.b, line.color.a}; };
+        Vertex a0 = v(line.a - side), a1 = v(line.a + side), b0 = v(line.b - side), b1 = v(line.b + side);
+        call.vertices.insert(call.vertices.end(), {a0, a1, b1, a0, b1, b0});
+    }
+    if (!call.vertices.empty()) backend_->draw(call);
+}
+
+void Renderer::render(World& world) {
+    QualitySettings& quality = QualitySettings::of(world);
+    if (quality.generation() != qualitySeen_) {
+        qualitySeen_ = quality.generation();
+        sprites_.setFilter(quality.textureFilter());
+    }
+    backend_->setTime(world.time().time());
+    drawItems_ = 0;
+    Camera* camera = pickCamera(world);
+    if (!camera) {
+        backend_->setTarget(nullptr, screenWidth_, screenHeight_);
+        backend_->clear(Color::black());
+        return;
+    }
+    camera->setPixelSize(screenWidth_, screenHeight_);
+    bool offscreen = backend_->supportsRenderTargets();
+    if (offscreen) ensureTargets();
+    backend_->setTarget(offscreen ? cameraTarget_.get() : nullptr, screenWidth_, screenHeight_);
+    backend_->clear(camera->backgroundColor);
+    backend_->setViewProjection(camera->viewProjection());
+    drawScene(world, *camera, false);
+    if (offscreen) {
+        RenderTexture& result = ImagePassChain::run(camera->gameObject(), *cameraTarget_, *spareTarget_);
+        backend_->setTarget(nullptr, screenWidth_, screenHeight_);
+        backend_->blit(result, nullptr, nullptr, screenWidth_, screenHeight_);
+    }
+    backend_->setViewProjection(camera->viewProjection());
+    drawDebugLines(world, *camera);
+    // Screen space: pixels from the top left.
+    Mat4 pixels = Mat4::orthographic(screenWidth_ * 0.5f, screenHeight_ * 0.5f, -1.0f, 1.0f) *
+                  Mat4::trs({-screenWidth_ * 0.5f, screenHeight_ * 0.5f, 0.0f}, Quat::identity(), {1.0f, -1.0f, 1.0f});
+    backend_->setViewProjection(pixels);
+    drawScene(world, *camera, true);
+}
+
+void Renderer::frameEnd(World& world) {
+    if (DebugDraw* debug = world.system<DebugDraw>()) debug->expire(world.time().realtimeSinceStartup());
+    if (captures_.empty()) return;
+    auto pending = std::move(captures_);
+    captures_.clear();
+    for (auto& c : pending) {
+        std::string error;
+        bool ok = captureNow(c.path, error);
+        if (!ok) Log::error("Screen capture failed: " + error);
+        if (c.done) c.done(ok, c.path);
+    }
+}
+
+}  // namespace qm

@@ -1,0 +1,80 @@
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/core/engine_system.h"
+#include "engine/render/draw_list.h"
+#include "engine/render/procedural/sprite_library.h"
+#include "engine/render/render_backend.h"
+#include "engine/render/shader_library.h"
+
+namespace qm {
+
+class Camera;
+class FontAtlas;
+class RenderTexture;
+class World;
+
+// Draws the world each frame: the main camera (or the first enabled one) renders every
+// renderer component into an off-screen target, the camera object's image passes run on
+// it, the result goes to the screen, then debug lines and screen-space text go on top.
+class Renderer final : public EngineSystem {
+public:
+    explicit Renderer(std::unique_ptr<RenderBackend> backend);
+    ~Renderer() override;
+
+    // The world's renderer; a world without a window gets one on a recording backend that
+    // keeps no log, so code that asks for shaders and sprites behaves the same headless.
+    static Renderer& of(World& world);
+
+    RenderBackend& backend() { return *backend_; }
+    ShaderLibrary& shaders() { return shaders_; }
+    SpriteLibrary& sprites() { return sprites_; }
+    // The text font, opened on first use; null when no font could be found.
+    FontAtlas* font();
+
+    void setScreenSize(int width, int height);
+    int screenWidth() const { return screenWidth_; }
+    int screenHeight() const { return screenHeight_; }
+
+    // Saves the screen as a PNG once this frame is finished (after the GUI has drawn).
+    void requestCapture(std::string path, std::function<void(bool ok, const std::string& path)> done = {});
+    // Saves what the back buffer holds now.
+    bool captureNow(const std::string& path, std::string& error);
+
+    // Figures for the debug overlay.
+    int drawItemsLastFrame() const { return drawItems_; }
+
+    void render(World& world) override;
+    void frameEnd(World& world) override;
+
+private:
+    struct Capture {
+        std::string path;
+        std::function<void(bool, const std::string&)> done;
+    };
+    Camera* pickCamera(World& world) const;
+    void ensureTargets();
+    void drawScene(World& world, Camera& camera, bool screenSpace);
+    void drawDebugLines(World& world, Camera& camera);
+
+    std::unique_ptr<RenderBackend> backend_;
+    ShaderLibrary shaders_;
+    SpriteLibrary sprites_;
+    std::unique_ptr<FontAtlas> font_;
+    bool fontTried_ = false;
+    std::unique_ptr<RenderTexture> cameraTarget_;
+    std::unique_ptr<RenderTexture> spareTarget_;
+    DrawList list_;
+    DrawList screenList_;
+    int screenWidth_ = 1280;
+    int screenHeight_ = 720;
+    int qualitySeen_ = -1;
+    int drawItems_ = 0;
+    std::vector<Capture> captures_;
+};
+
+}  // namespace qm

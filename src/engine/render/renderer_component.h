@@ -1,0 +1,41 @@
+#pragma once
+
+#include <string>
+
+#include "engine/core/component.h"
+#include "engine/render/draw_list.h"
+#include "engine/render/material_property_block.h"
+
+namespace qm {
+
+struct RenderContext;
+
+// Base of everything the camera draws: sorting and the per-renderer material values that
+// other components read and write (read the block first so other values survive).
+class RendererComponent : public Component {
+public:
+    std::string sortingLayerName = "Default";
+    int sortingOrder = 0;
+
+    void getPropertyBlock(MaterialPropertyBlock& out) const { out = properties_; }
+    void setPropertyBlock(const MaterialPropertyBlock& block) { properties_ = block; }
+    const MaterialPropertyBlock& propertyBlock() const { return properties_; }
+    MaterialPropertyBlock& propertyBlock() { return properties_; }
+
+    // Adds this renderer's draws for the camera of `context`.
+    virtual void collectDraws(RenderContext& context) = 0;
+    // Screen-space renderers draw after the image passes, in pixels from the top left.
+    virtual bool screenSpace() const { return false; }
+
+protected:
+    void visitRendererFields(FieldVisitor& v);
+    // A new item in this renderer's layer and order.
+    DrawItem& addItem(RenderContext& context, float depth) const;
+    // Lays the per-renderer values over the defaults the renderer set on the item.
+    void applyRendererValues(DrawItem& item) const { item.values.merge(properties_); }
+
+private:
+    MaterialPropertyBlock properties_;
+};
+
+}  // namespace qm

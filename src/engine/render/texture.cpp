@@ -1,0 +1,49 @@
+#include "engine/render/texture.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace qm {
+
+namespace {
+std::uint8_t toByte(float v) { return static_cast<std::uint8_t>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f)); }
+}  // namespace
+
+Texture::Texture(std::string name, int width, int height)
+    : name_(std::move(name)), width_(std::max(1, width)), height_(std::max(1, height)),
+      pixels_(static_cast<std::size_t>(width_) * height_ * 4, 0) {}
+
+std::vector<std::uint8_t>& Texture::editPixels() {
+    ++version_;
+    return pixels_;
+}
+
+void Texture::setPixel(int x, int y, Color c) {
+    if (x < 0 || y < 0 || x >= width_ || y >= height_) return;
+    std::size_t i = (static_cast<std::size_t>(y) * width_ + x) * 4;
+    pixels_[i] = toByte(c.r);
+    pixels_[i + 1] = toByte(c.g);
+    pixels_[i + 2] = toByte(c.b);
+    pixels_[i + 3] = toByte(c.a);
+    ++version_;
+}
+
+Color Texture::pixel(int x, int y) const {
+    if (x < 0 || y < 0 || x >= width_ || y >= height_) return Color::clear();
+    std::size_t i = (static_cast<std::size_t>(y) * width_ + x) * 4;
+    return {pixels_[i] / 255.0f, pixels_[i + 1] / 255.0f, pixels_[i + 2] / 255.0f, pixels_[i + 3] / 255.0f};
+}
+
+void Texture::setFilter(FilterMode f) {
+    if (f == filter_) return;
+    filter_ = f;
+    ++version_;
+}
+
+void Texture::setWrap(WrapMode w) {
+    if (w == wrap_) return;
+    wrap_ = w;
+    ++version_;
+}
+
+}  // namespace qm

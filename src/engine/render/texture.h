@@ -1,0 +1,54 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/math/color.h"
+#include "engine/render/gpu_resource.h"
+
+namespace qm {
+
+enum class FilterMode { Point, Bilinear, Trilinear };
+enum class WrapMode { Clamp, Repeat };
+
+// An RGBA8 image kept in memory; a backend uploads it on first use and again whenever
+// `version()` changes. Row 0 is the top of the image.
+class Texture {
+public:
+    Texture(std::string name, int width, int height);
+
+    const std::string& name() const { return name_; }
+    int width() const { return width_; }
+    int height() const { return height_; }
+    const std::vector<std::uint8_t>& pixels() const { return pixels_; }
+    std::vector<std::uint8_t>& editPixels();  // bumps the version
+    void setPixel(int x, int y, Color c);
+    Color pixel(int x, int y) const;
+
+    FilterMode filter() const { return filter_; }
+    void setFilter(FilterMode f);
+    WrapMode wrap() const { return wrap_; }
+    void setWrap(WrapMode w);
+    std::uint64_t version() const { return version_; }
+
+    // Backend bookkeeping.
+    GpuResource* gpu() const { return gpu_.get(); }
+    void setGpu(std::unique_ptr<GpuResource> g) const { gpu_ = std::move(g); }
+    std::uint64_t uploadedVersion() const { return uploaded_; }
+    void markUploaded() const { uploaded_ = version_; }
+
+private:
+    std::string name_;
+    int width_;
+    int height_;
+    std::vector<std::uint8_t> pixels_;
+    FilterMode filter_ = FilterMode::Bilinear;
+    WrapMode wrap_ = WrapMode::Clamp;
+    std::uint64_t version_ = 1;
+    mutable std::uint64_t uploaded_ = 0;
+    mutable std::unique_ptr<GpuResource> gpu_;
+};
+
+}  // namespace qm
