@@ -69,35 +69,30 @@ float ToneSynth::waveAt(Wave wave, double s1, double c1) {
 }
 
 void ToneSynth::render(float start, float hold, float fromHz, float toHz, const Voice& v) {
+    // Pitch is worked out once per short block (glide and vibrato are slow next to it);
+    // within a block a unit phasor turns by a fixed step, so no sine per sample.
+    constexpr std::size_t kBlock = 32;
     const std::size_t first = toSample(start, rate_);
     const std::size_t count = toSample(hold + v.envelope.release, rate_);
-    const double ratio = fromHz > 0.0f && toHz > 0.0f ? static_cast<double>(toHz) / fromHz : 1.0;
-    const double logRatio = std::log(ratio);
-    const bool steady = ratio == 1.0 && v.vibratoHz <= 0.0f;
-    // A steady pitch turns a unit phasor by a fixed step; a moving one needs the sine.
-    const double stepCos = std::cos(kTwoPi * fromHz / rate_), stepSin = std::sin(kTwoPi * fromHz / rate_);
-    double c = 1.0, s = 0.0, phase = 0.0;
+    const double logRatio = fromHz > 0.0f && toHz > 0.0f ? std::log(static_cast<double>(toHz) / fromHz) : 0.0;
+    double c = 1.0, s = 0.0, stepCos = 1.0, stepSin = 0.0;
     for (std::size_t i = 0; i < count && first + i < buffer_.size(); ++i) {
-        const float t = static_cast<float>(static_cast<double>(i) / rate_);
-        const float level = v.gain * envelopeAt(v.envelope, t, hold);
-        if (steady) {
-            buffer_[first + i] += level * waveAt(v.wave, s, c);
-            const double nc = c * stepCos - s * stepSin;
-            s = s * stepCos + c * stepSin;
-            c = nc;
-            if ((i & 1023) == 1023) {  // keep the phasor on the unit circle
-                const double norm = 1.0 / std::sqrt(c * c + s * s);
-                c *= norm;
-                s *= norm;
-            }
-            continue;
+        if (i % kBlock == 0) {
+            const double mid = (static_cast<double>(i) + kBlock / 2) / rate_;
+            double hz = fromHz;
+            if (logRatio != 0.0) hz *= std::exp(logRatio * (hold > 0.0f ? std::min(1.0, mid / hold) : 1.0));
+            if (v.vibratoHz > 0.0f) hz *= std::exp2(v.vibratoSemitones / 12.0 * std::sin(kTwoPi * v.vibratoHz * mid));
+            stepCos = std::cos(kTwoPi * hz / rate_);
+            stepSin = std::sin(kTwoPi * hz / rate_);
+            const double norm = 1.0 / std::sqrt(c * c + s * s);  // stay on the unit circle
+            c *= norm;
+            s *= norm;
         }
-        double hz = fromHz;
-        if (ratio != 1.0) hz *= std::exp(logRatio * (hold > 0.0f ? std::min(1.0, t / static_cast<double>(hold)) : 1.0));
-        if (v.vibratoHz > 0.0f) hz *= std::exp2(v.vibratoSemitones / 12.0 * std::sin(kTwoPi * v.vibratoHz * t));
-        buffer_[first + i] += level * waveAt(v.wave, std::sin(phase), std::cos(phase));
-        phase += kTwoPi * hz / rate_;
-        if (phase > kTwoPi) phase -= kTwoPi;
+        const float t = static_cast<float>(static_cast<double>(i) / rate_);
+        buffer_[first + i] += v.gain * envelopeAt(v.envelope, t, hold) * waveAt(v.wave, s, c);
+        const double nc = c * stepCos - s * stepSin;
+        s = s * stepCos + c * stepSin;
+        c = nc;
     }
 }
 

@@ -139,6 +139,20 @@ TEST_F(InputMapTest, NamedKeysHaveTheirOwnEdges) {
     EXPECT_FALSE(input.getKey("escape"));
 }
 
+TEST_F(InputMapTest, LastPressedControlIsOfferedAsABindingForRebinding) {
+    devices.setKey("j", true);
+    frame();
+    EXPECT_EQ(input.frameDevices().lastPressed(), (InputBinding{BindingKind::Key, "j", "", false}));
+    devices.setPadAxis(1, "lefty", -0.3f);
+    frame();
+    EXPECT_FALSE(input.frameDevices().lastPressed()) << "a small push is no choice";
+    devices.setPadAxis(1, "lefty", -0.8f);
+    frame();
+    EXPECT_EQ(input.frameDevices().lastPressed(), (InputBinding{BindingKind::GamepadStick, "lefty", "", true}));
+    ASSERT_TRUE(input.rebind("Jump", 2, *input.frameDevices().lastPressed()));
+    EXPECT_EQ(input.axes()[2].bindings.size(), 3u);
+}
+
 TEST(InputMapDefaults, ProjectAxesLoadInOrderAndAnswerToTheUsualKeys) {
     DataProblems problems;
     WorldOptions options;
