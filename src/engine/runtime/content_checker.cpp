@@ -4,6 +4,7 @@
 
 #include "engine/core/world.h"
 #include "engine/data/scene_loader.h"
+#include "engine/input/input_axis.h"
 #include "engine/log/log.h"
 #include "engine/runtime/input_script.h"
 #include "engine/runtime/runtime_hooks.h"
@@ -32,7 +33,9 @@ void checkFile(const std::string& file, const std::filesystem::path& contentDir,
     nlohmann::json j;
     if (!SceneLoader::readJsonFile(file, j, problems, file)) return;
     if (std::filesystem::path(file).filename() == "project.json") {
-        ProjectSettings::load(file, problems);
+        ProjectSettings loaded = ProjectSettings::load(file, problems);
+        std::vector<InputAxis> axes;
+        readInputAxes(loaded.inputAxes, axes, problems, file);
         return;
     }
     if (j.is_object() && j.contains("events")) {

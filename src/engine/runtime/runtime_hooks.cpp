@@ -5,7 +5,19 @@
 #include <cstdlib>
 
 #include "engine/core/world.h"
+#include "engine/audio/audio_source.h"
 #include "engine/input/input_map.h"
+#include "engine/input/on_screen_joystick.h"
+#include "engine/particles/particle_system.h"
+#include "engine/render/box_visual.h"
+#include "engine/render/camera.h"
+#include "engine/render/line_renderer.h"
+#include "engine/render/parallax_layer.h"
+#include "engine/render/screen_text.h"
+#include "engine/render/sprite_animation_player.h"
+#include "engine/render/sprite_glow.h"
+#include "engine/render/sprite_renderer.h"
+#include "engine/render/text_mesh.h"
 #include "engine/physics/box_collider.h"
 #include "engine/physics/capsule_collider.h"
 #include "engine/physics/physics_world.h"
@@ -58,6 +70,18 @@ void registerEngine(RuntimeHooks& hooks) {
     hooks.registry.add<SphereCollider>();
     hooks.registry.add<CapsuleCollider>();
     hooks.registry.add<Rigidbody>();
+    hooks.registry.add<Camera>();
+    hooks.registry.add<SpriteRenderer>();
+    hooks.registry.add<SpriteGlow>();
+    hooks.registry.add<SpriteAnimationPlayer>();
+    hooks.registry.add<BoxVisual>();
+    hooks.registry.add<LineRenderer>();
+    hooks.registry.add<TextMesh>();
+    hooks.registry.add<ScreenText>();
+    hooks.registry.add<ParallaxLayer>();
+    hooks.registry.add<ParticleSystem>();
+    hooks.registry.add<OnScreenJoystick>();
+    hooks.registry.add<AudioSource>();
     hooks.worldSetup.push_back([](World& world) { PhysicsWorld::of(world); });
     hooks.worldSetup.push_back([](World& world) { InputMap::of(world); });
     hooks.scriptEvents.push_back({"axis",
