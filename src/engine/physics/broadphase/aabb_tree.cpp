@@ -63,24 +63,19 @@ std::vector<ProxyPair> AabbTree::findPairs(std::span<const ProxyId> moved) const
     return pairs;
 }
 
-double AabbTree::sweepEntry(const Aabb& box, const double o[3], const double d[3], const double grow[3],
-                            double maxT) {
+double AabbTree::sweepEntry(const Aabb& box, const Sweep& s, double maxT) {
+    // Branch-free slabs: an axis the sweep runs parallel to has a huge finite inverse, so
+    // an origin outside that slab gives entry and exit far beyond any distance.
     double tEnter = 0.0, tExit = maxT;
     const float* lo = &box.min.x;
     const float* hi = &box.max.x;
     for (int k = 0; k < 3; ++k) {
-        double a = lo[k] - grow[k], b = hi[k] + grow[k];
-        if (d[k] == 0.0) {
-            if (o[k] < a || o[k] > b) return -1.0;
-            continue;
-        }
-        double t1 = (a - o[k]) / d[k], t2 = (b - o[k]) / d[k];
-        if (t1 > t2) std::swap(t1, t2);
-        tEnter = std::max(tEnter, t1);
-        tExit = std::min(tExit, t2);
-        if (tEnter > tExit) return -1.0;
+        double t1 = (lo[k] - s.grow[k] - s.o[k]) * s.inv[k];
+        double t2 = (hi[k] + s.grow[k] - s.o[k]) * s.inv[k];
+        tEnter = std::max(tEnter, std::min(t1, t2));
+        tExit = std::min(tExit, std::max(t1, t2));
     }
-    return tEnter;
+    return tEnter <= tExit ? tEnter : -1.0;
 }
 
 ProxyId AabbTree::allocateNode() {
@@ -100,27 +95,31 @@ void AabbTree::freeNode(ProxyId id) {
     m_freeList = id;
 }
 
+// Best sibling for a new leaf: the node whose pairing adds the least area to the tree
+// (the new parent's area plus the growth of every ancestor). Branch and bound: a
+// subtree is skipped once even the smallest cost it could offer is no better.
 ProxyId AabbTree::chooseSibling(const Aabb& box) const {
-    ProxyId index = m_root;
-    while (!m_nodes[index].isLeaf()) {
-        const Node& node = m_nodes[index];
-        float area = node.box.halfArea();
-        float combined = Aabb::merged(node.box, box).halfArea();
-        // Pairing with this node creates a parent of the combined area; descending
-        // instead grows this node (and so every ancestor) by the difference.
-        float here = combined;
-        float inherited = combined - area;
-        auto descendCost = [&](ProxyId child) {
-            const Node& c = m_nodes[child];
-            float grown = Aabb::merged(c.box, box).halfArea();
-            return (c.isLeaf() ? grown : grown - c.box.halfArea()) + inherited;
-        };
-        float cost1 = descendCost(node.child1);
-        float cost2 = descendCost(node.child2);
-        if (here < cost1 && here < cost2) break;
-        index = cost1 <= cost2 ? node.child1 : node.child2;
+    float leafArea = box.halfArea();
+    ProxyId best = m_root;
+    float bestCost = Aabb::merged(m_nodes[m_root].box, box).halfArea();
+    NodeStack stack;
+    stack.push(m_root, 0.0);
+    while (!stack.empty()) {
+        Pending p = stack.pop();
+        const Node& node = m_nodes[p.id];
+        float inherited = static_cast<float>(p.t);  // growth of the ancestors above
+        float merged = Aabb::merged(node.box, box).halfArea();
+        float cost = merged + inherited;
+        if (cost < bestCost) {
+            best = p.id;
+            bestCost = cost;
+        }
+        float below = inherited + merged - node.box.halfArea();
+        if (node.isLeaf() || leafArea + below >= bestCost) continue;
+        stack.push(node.child2, below);
+        stack.push(node.child1, below);
     }
-    return index;
+    return best;
 }
 
 void AabbTree::insertLeaf(ProxyId leaf) {

@@ -84,36 +84,54 @@ private:
         bool isLeaf() const { return child1 == kNullProxy; }
     };
 
+    // A node waiting to be visited, with the sweep distance at which it is entered.
+    struct Pending {
+        ProxyId id;
+        double t;
+    };
+
     // A depth-first work list that only touches the heap for very deep trees.
     class NodeStack {
     public:
-        void push(ProxyId id) {
+        void push(ProxyId id, double t = 0.0) {
             if (m_size < kInline) {
-                m_inline[m_size++] = id;
+                m_inline[m_size++] = {id, t};
             } else {
-                m_overflow.push_back(id);
+                m_overflow.push_back({id, t});
                 ++m_size;
             }
         }
-        ProxyId pop() {
+        Pending pop() {
             --m_size;
             if (m_size < kInline) return m_inline[m_size];
-            ProxyId id = m_overflow.back();
+            Pending p = m_overflow.back();
             m_overflow.pop_back();
-            return id;
+            return p;
         }
         bool empty() const { return m_size == 0; }
 
     private:
         static constexpr int kInline = 64;
-        ProxyId m_inline[kInline];
-        std::vector<ProxyId> m_overflow;
+        Pending m_inline[kInline];
+        std::vector<Pending> m_overflow;
         int m_size = 0;
     };
 
-    // Entry distance of the ray into `box` grown by `grow`, within [0, maxT]; < 0 misses.
-    static double sweepEntry(const Aabb& box, const double o[3], const double d[3], const double grow[3],
-                             double maxT);
+    // Stand-ins for an infinite inverse direction and an infinite sweep length: their
+    // product with any nonzero float gap still lies beyond kUnbounded, and neither
+    // makes NaN from a zero gap.
+    static constexpr double kParallel = 1e300;
+    static constexpr double kUnbounded = 1e30;
+
+    // A sweep: origin, direction (and its inverse), the half size of the swept box.
+    struct Sweep {
+        double o[3];
+        double d[3];
+        double inv[3];
+        double grow[3];
+    };
+    // Entry distance of the sweep into `box`, within [0, maxT]; < 0 when it misses.
+    static double sweepEntry(const Aabb& box, const Sweep& s, double maxT);
 
     ProxyId allocateNode();
     void freeNode(ProxyId id);
@@ -139,10 +157,11 @@ void AabbTree::queryOverlap(const Aabb& box, Visitor&& visit) const {
     NodeStack stack;
     stack.push(m_root);
     while (!stack.empty()) {
-        const Node& node = m_nodes[stack.pop()];
+        ProxyId id = stack.pop().id;
+        const Node& node = m_nodes[id];
         if (!node.box.overlaps(box)) continue;
         if (node.isLeaf()) {
-            if (!visit(static_cast<ProxyId>(&node - m_nodes.data()))) return;
+            if (!visit(id)) return;
         } else {
             stack.push(node.child2);
             stack.push(node.child1);
@@ -159,30 +178,36 @@ void AabbTree::querySweep(Vec3 origin, Vec3 direction, float maxDistance, Vec3 h
         !(len > 0.0) || !(maxDistance > 0.0f)) {
         return;
     }
-    const double o[3] = {origin.x, origin.y, origin.z};
-    const double d[3] = {direction.x / len, direction.y / len, direction.z / len};
-    const double grow[3] = {std::fabs(halfExtents.x), std::fabs(halfExtents.y), std::fabs(halfExtents.z)};
-    double maxT = maxDistance;
+    Sweep s{{origin.x, origin.y, origin.z},
+            {direction.x / len, direction.y / len, direction.z / len},
+            {},
+            {std::fabs(halfExtents.x), std::fabs(halfExtents.y), std::fabs(halfExtents.z)}};
+    for (int k = 0; k < 3; ++k) s.inv[k] = s.d[k] != 0.0 ? 1.0 / s.d[k] : kParallel;
+    double maxT = std::min(static_cast<double>(maxDistance), kUnbounded);
+    double rootT = sweepEntry(m_nodes[m_root].box, s, maxT);
+    if (rootT < 0.0) return;
     NodeStack stack;
-    stack.push(m_root);
+    stack.push(m_root, rootT);
     while (!stack.empty()) {
-        ProxyId id = stack.pop();
-        const Node& node = m_nodes[id];
-        if (sweepEntry(node.box, o, d, grow, maxT) < 0.0) continue;
+        Pending p = stack.pop();
+        if (p.t > maxT) continue;  // clipped since it was pushed
+        const Node& node = m_nodes[p.id];
         if (node.isLeaf()) {
-            double next = visit(id, static_cast<float>(maxT));
+            double next = visit(p.id, static_cast<float>(maxT));
             if (next < 0.0) return;
             if (next < maxT) maxT = next;
             continue;
         }
-        double t1 = sweepEntry(m_nodes[node.child1].box, o, d, grow, maxT);
-        double t2 = sweepEntry(m_nodes[node.child2].box, o, d, grow, maxT);
-        // Push the farther child first so the nearer one is visited first.
-        bool firstNearer = t1 >= 0.0 && (t2 < 0.0 || t1 <= t2);
-        ProxyId nearChild = firstNearer ? node.child1 : node.child2;
-        ProxyId farChild = firstNearer ? node.child2 : node.child1;
-        if ((firstNearer ? t2 : t1) >= 0.0) stack.push(farChild);
-        if ((firstNearer ? t1 : t2) >= 0.0) stack.push(nearChild);
+        double t1 = sweepEntry(m_nodes[node.child1].box, s, maxT);
+        double t2 = sweepEntry(m_nodes[node.child2].box, s, maxT);
+        // Push the farther child first so that the nearer one is visited first.
+        if (t1 >= 0.0 && t2 >= 0.0 && t2 < t1) {
+            stack.push(node.child1, t1);
+            stack.push(node.child2, t2);
+        } else {
+            if (t2 >= 0.0) stack.push(node.child2, t2);
+            if (t1 >= 0.0) stack.push(node.child1, t1);
+        }
     }
 }
 

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "engine/physics/geometry/detail/segment_queries.h"
+
 namespace qm::detail {
 
 namespace {
@@ -19,55 +21,24 @@ bool insideClosedBox(DVec3 p, DVec3 half) {
     return std::fabs(p.x) <= half.x && std::fabs(p.y) <= half.y && std::fabs(p.z) <= half.z;
 }
 
-void tryFaces(DVec3 o, DVec3 d, DVec3 half, double r, LocalBoxHit& best) {
-    for (int k = 0; k < 3; ++k) {
-        if (d[k] == 0.0) continue;
-        double sign = d[k] < 0.0 ? 1.0 : -1.0;  // only the face turned toward the ray
-        double plane = half[k] + r;
-        if (!(sign * o[k] > plane)) continue;
-        double t = (sign * plane - o[k]) / d[k];
-        if (!(t < best.t)) continue;
-        DVec3 p = o + d * t;
-        int i = (k + 1) % 3, j = (k + 2) % 3;
-        if (std::fabs(p[i]) > half[i] || std::fabs(p[j]) > half[j]) continue;
-        DVec3 n;
-        n[k] = sign;
-        DVec3 q = p;
-        q[k] = sign * half[k];
-        best = {t, n, q, BoxFeature::Face, k, sign};
-    }
-}
+// Entry point into the grown box: which sides of the unrounded box it lies beyond.
+struct Region {
+    int outside = 0;  // number of axes beyond the box
+    int inside = -1;  // an axis within the box's range
+    DVec3 side;       // -1, 0 or +1 per axis
+};
 
-void tryEdges(DVec3 o, DVec3 d, DVec3 half, double r, LocalBoxHit& best) {
+Region regionOf(DVec3 p, DVec3 half) {
+    Region r;
     for (int k = 0; k < 3; ++k) {
-        int i = (k + 1) % 3, j = (k + 2) % 3;
-        double a = d[i] * d[i] + d[j] * d[j];
-        for (int e = 0; e < 4; ++e) {
-            double ci = (e & 1) ? half[i] : -half[i];
-            double cj = (e & 2) ? half[j] : -half[j];
-            double mi = o[i] - ci, mj = o[j] - cj;
-            double t = entryRoot(a, mi * d[i] + mj * d[j], mi * mi + mj * mj - r * r);
-            if (!(t < best.t)) continue;
-            double pk = o[k] + d[k] * t;
-            if (std::fabs(pk) > half[k]) continue;
-            DVec3 n, q;
-            n[i] = mi + d[i] * t;
-            n[j] = mj + d[j] * t;
-            q[i] = ci;
-            q[j] = cj;
-            q[k] = pk;
-            best = {t, normalizedOrZero(n), q, BoxFeature::Edge, 0, 1.0};
+        if (p[k] > half[k] || p[k] < -half[k]) {
+            r.side[k] = p[k] > 0.0 ? 1.0 : -1.0;
+            ++r.outside;
+        } else {
+            r.inside = k;
         }
     }
-}
-
-void tryCorners(DVec3 o, DVec3 d, DVec3 half, double r, LocalBoxHit& best) {
-    for (int c = 0; c < 8; ++c) {
-        DVec3 q{(c & 1) ? half.x : -half.x, (c & 2) ? half.y : -half.y, (c & 4) ? half.z : -half.z};
-        double t = raySphere(o, d, q, r);
-        if (!(t < best.t)) continue;
-        best = {t, normalizedOrZero(o + d * t - q), q, BoxFeature::Corner, 0, 1.0};
-    }
+    return r;
 }
 
 }  // namespace
@@ -145,15 +116,48 @@ bool rayBox(DVec3 o, DVec3 d, DVec3 half, double maxT, LocalBoxHit& hit) {
 }
 
 bool rayRoundedBox(DVec3 o, DVec3 d, DVec3 half, double radius, double maxT, LocalBoxHit& hit) {
+    // Where the ray enters the box grown by the radius decides what it can meet: beyond
+    // one face, that face; beyond two, the capsule around their common edge; beyond
+    // three, the three edge capsules around that corner.
     DVec3 grown{half.x + radius, half.y + radius, half.z + radius};
     double tEnter, tExit;
     if (!raySlabs(o, d, -grown, grown, maxT, tEnter, tExit)) return false;
-    LocalBoxHit best;
-    tryFaces(o, d, half, radius, best);
-    tryEdges(o, d, half, radius, best);
-    tryCorners(o, d, half, radius, best);
-    if (!(best.t <= maxT)) return false;
-    hit = best;
+    DVec3 p = o + d * tEnter;
+    Region region = regionOf(p, half);
+    if (region.outside == 0) return false;  // the origin is inside the box
+    if (region.outside == 1) {
+        int k = region.side.x != 0.0 ? 0 : (region.side.y != 0.0 ? 1 : 2);
+        DVec3 n, q = p;
+        n[k] = region.side[k];
+        q[k] = region.side[k] * half[k];
+        hit = {tEnter, n, q, BoxFeature::Face, k, region.side[k]};
+        return true;
+    }
+    DVec3 corner{region.side.x * half.x, region.side.y * half.y, region.side.z * half.z};
+    double best = kMiss;
+    DVec3 from, to;
+    for (int k = 0; k < 3; ++k) {
+        if (region.outside == 2 && k != region.inside) continue;
+        DVec3 a = corner, b = corner;
+        if (region.outside == 2) {
+            a[k] = -half[k];
+            b[k] = half[k];
+        } else {
+            b[k] = -corner[k];
+        }
+        double t = rayCapsule(o, d, a, b, radius);
+        if (t < best) {
+            best = t;
+            from = a;
+            to = b;
+        }
+    }
+    if (!(best <= maxT)) return false;
+    DVec3 at = o + d * best;
+    double s = closestParamOnSegment(at, from, to);
+    DVec3 q = pointOnSegment(from, to, s);
+    BoxFeature feature = s > 0.0 && s < 1.0 ? BoxFeature::Edge : BoxFeature::Corner;
+    hit = {best, normalizedOrZero(at - q), q, feature, 0, 1.0};
     return true;
 }
 

@@ -33,7 +33,7 @@ struct LocalBoxHit {
 // Plain box, by slabs. False when missed or entered beyond maxT.
 bool rayBox(DVec3 o, DVec3 d, DVec3 half, double maxT, LocalBoxHit& hit);
 // The box swept by a ball of `radius` > 0: six pushed-out faces, twelve edge cylinders
-// and eight corner balls; the earliest entry among them is the entry into the union.
+// and eight corner balls.
 bool rayRoundedBox(DVec3 o, DVec3 d, DVec3 half, double radius, double maxT, LocalBoxHit& hit);
 
 // Entry range of the ray into the box [lo, hi] (any frame), clipped to [0, maxT].

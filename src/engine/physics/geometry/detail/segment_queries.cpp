@@ -72,12 +72,22 @@ bool clipSegmentToBox(DVec3 a, DVec3 b, DVec3 half, double& s0, double& s1) {
 }
 
 void boxEdge(DVec3 half, int e, DVec3& from, DVec3& to) {
-    int k = e / 4, i = (k + 1) % 3, j = (k + 2) % 3;
-    from[i] = (e & 1) ? half[i] : -half[i];
-    from[j] = (e & 2) ? half[j] : -half[j];
-    from[k] = -half[k];
-    to = from;
-    to[k] = half[k];
+    // Written out per axis: this runs in the inner loops of the capsule queries.
+    double si = (e & 1) ? 1.0 : -1.0, sj = (e & 2) ? 1.0 : -1.0;
+    switch (e / 4) {
+        case 0:
+            from = {-half.x, si * half.y, sj * half.z};
+            to = {half.x, from.y, from.z};
+            break;
+        case 1:
+            from = {sj * half.x, -half.y, si * half.z};
+            to = {from.x, half.y, from.z};
+            break;
+        default:
+            from = {si * half.x, sj * half.y, -half.z};
+            to = {from.x, from.y, half.z};
+            break;
+    }
 }
 
 DVec3 boxCorner(DVec3 half, int c) {
