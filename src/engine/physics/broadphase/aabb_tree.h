@@ -3,6 +3,7 @@
 #include <cmath>
 #include <compare>
 #include <cstdint>
+#include <limits>
 #include <span>
 #include <vector>
 
@@ -23,8 +24,9 @@ struct ProxyPair {
 };
 
 // Dynamic bounding-volume tree for the broadphase. Each proxy stores a "fat" box: its
-// tight box grown by a margin, so that small moves cost nothing. Leaves go where they
-// add least surface area, and rotations keep the tree balanced. All results depend
+// tight box grown by a margin, so that small moves cost nothing. A new leaf goes where
+// it adds least surface area to the tree (found by branch and bound), and rotations
+// keep the tree balanced. All results depend
 // only on the sequence of calls, never on memory addresses; visit order is fixed for
 // a given tree, but callers wanting a canonical order sort by their own keys.
 class AabbTree {
@@ -43,6 +45,7 @@ public:
     bool moveProxy(ProxyId id, const Aabb& bounds);
 
     bool isProxy(ProxyId id) const;
+    // These two need a live proxy (isProxy).
     const Aabb& fatBounds(ProxyId id) const { return m_nodes[id].box; }
     std::uint64_t userData(ProxyId id) const { return m_nodes[id].userData; }
     int proxyCount() const { return m_proxyCount; }
@@ -193,7 +196,8 @@ void AabbTree::querySweep(Vec3 origin, Vec3 direction, float maxDistance, Vec3 h
         if (p.t > maxT) continue;  // clipped since it was pushed
         const Node& node = m_nodes[p.id];
         if (node.isLeaf()) {
-            double next = visit(p.id, static_cast<float>(maxT));
+            float shown = maxT >= kUnbounded ? std::numeric_limits<float>::infinity() : static_cast<float>(maxT);
+            double next = visit(p.id, shown);
             if (next < 0.0) return;
             if (next < maxT) maxT = next;
             continue;
