@@ -2,7 +2,13 @@
 
 #include "engine/runtime/runtime_hooks.h"
 #include "game/collision/collision_registration.h"
+#include "game/control/control_registration.h"
+#include "game/input/game_input_registration.h"
+#include "game/levels/levels_registration.h"
 
 void registerGame(qm::RuntimeHooks& hooks) {
     registerCollision(hooks);
+    registerControl(hooks);
+    registerGameInput(hooks);
+    registerLevels(hooks);
 }

@@ -1,0 +1,95 @@
+#include "game/levels/the_manager.h"
+
+#include <string>
+#include <vector>
+
+#include "engine/core/world.h"
+#include "engine/data/field_visitor.h"
+#include "engine/input/input_map.h"
+#include "engine/log/log.h"
+#include "engine/settings/settings_store.h"
+#include "game/input/controll.h"
+#include "game/levels/bool_list_setting.h"
+#include "game/levels/we.h"
+
+// The Play Games component comes with the online services; until then no unlock is made.
+#if __has_include("game/services/google_manager.h")
+#include "game/services/google_manager.h"
+#define QM_HAS_PLAY_GAMES 1
+#else
+#define QM_HAS_PLAY_GAMES 0
+#endif
+
+namespace {
+
+constexpr const char* kNowLevelKey = "nowlevel";
+constexpr const char* kCompleteLevelKey = "CompleteLevel";
+constexpr int kLevelSlots = 31;
+
+}  // namespace
+
+void theManager::visitFields(qm::FieldVisitor& v) {
+    v.field("TargetFrameRate", TargetFrameRate, "Frame rate requested from the engine at creation");
+    v.field("IsMobile", IsMobile);
+    v.field("inGame", inGame);
+    v.field("ready", ready);
+    v.field("levelNum", levelNum);
+    v.field("nowLevel", nowLevel);
+    v.field("controll", controll, "The on-screen controls");
+    v.field("gameRule", gameRule);
+    v.field("getAch", getAch);
+}
+
+void theManager::awake() {
+    // The engine has no frame pacing of its own yet: TargetFrameRate is kept for the window.
+    We::eui = world().system<qm::InputMap>();
+    if (!We::theM) {
+        We::theM = this;
+        world().dontDestroyOnLoad(gameObject());
+    }
+}
+
+void theManager::start() {
+    const qm::SettingsStore* store = world().settings();
+    nowLevel = store ? store->getInt(kNowLevelKey, -1) : -1;
+}
+
+void theManager::onDestroy() {
+    if (We::theM.get() != this) return;
+    We::theM = nullptr;
+    We::eui = nullptr;
+}
+
+int theManager::AchievementForCount(int a_Count) {
+    switch (a_Count) {
+        case 1:
+            return 0;
+        case 10:
+            return 1;
+        case 20:
+            return 2;
+        case 31:
+            return 3;
+        default:
+            return -1;
+    }
+}
+
+void theManager::checkAchievement() {
+    const std::vector<bool> completed = BoolListSetting::Read(world().settings(), kCompleteLevelKey, kLevelSlots);
+    int count = 0;
+    for (bool done : completed)
+        if (done) ++count;
+    qm::Log::info("checkAchievement:" + std::to_string(count));
+    const int index = AchievementForCount(count);
+    if (index >= 0) toSetAchieve(index, count);
+}
+
+void theManager::toSetAchieve(int i, int /*count*/) {
+#if QM_HAS_PLAY_GAMES
+    googleManager* services = world().findObjectOfType<googleManager>();
+    if (services && services->userSucc) services->setAchievement(i);
+#else
+    (void)i;
+#endif
+}
