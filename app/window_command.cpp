@@ -1,17 +1,140 @@
+#include <cctype>
 #include <cstdio>
+#include <memory>
+#include <string>
+#include <vector>
 
 #include "app/commands.h"
+#include "engine/core/scene_manager.h"
+#include "engine/core/world.h"
+#include "engine/platform/application.h"
+#include "engine/platform/game_loop.h"
+#include "engine/platform/screen.h"
+#include "engine/platform/window.h"
+#include "engine/render/debug_overlay.h"
+#include "engine/render/gl_render_backend.h"
+#include "engine/render/gui_layer.h"
+#include "engine/render/renderer.h"
 #include "engine/runtime/headless_runner.h"
+#include "engine/runtime/input_script.h"
+#include "engine/runtime/runtime_hooks.h"
+#include "engine/runtime/world_factory.h"
 
-// Until the window exists: run the sample scene headless and say so.
+namespace {
+
+struct WindowArgs {
+    std::string scene = "scenes/sample.json";
+    std::string screenshot;
+    long long frames = -1;
+    std::string input;
+    std::string settingsDir;
+    int width = 1280;
+    int height = 720;
+    bool overlay = false;
+};
+
+bool isIndex(const std::string& s) {
+    if (s.empty()) return false;
+    for (char c : s)
+        if (!std::isdigit(static_cast<unsigned char>(c))) return false;
+    return true;
+}
+
+// Returns an empty string when the arguments are fine, else the message.
+std::string parse(const std::vector<std::string>& args, WindowArgs& out) {
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        const std::string& a = args[i];
+        auto value = [&](std::string& v) {
+            if (i + 1 >= args.size()) return false;
+            v = args[++i];
+            return true;
+        };
+        std::string v;
+        double number = 0;
+        if (a == "--scene") {
+            if (!value(out.scene)) return "--scene needs a path or build index";
+        } else if (a == "--screenshot") {
+            if (!value(out.screenshot)) return "--screenshot needs a PNG path";
+        } else if (a == "--frames") {
+            if (!value(v) || !parseNumberArgument(v, number) || number < 1 || number != static_cast<long long>(number))
+                return "--frames needs a whole number of frames, at least 1";
+            out.frames = static_cast<long long>(number);
+        } else if (a == "--input") {
+            if (!value(out.input)) return "--input needs a script file";
+        } else if (a == "--settings-dir") {
+            if (!value(out.settingsDir)) return "--settings-dir needs a directory";
+        } else if (a == "--size") {
+            int w = 0, h = 0;
+            if (!value(v) || std::sscanf(v.c_str(), "%dx%d", &w, &h) != 2 || w < 64 || h < 64)
+                return "--size needs WIDTHxHEIGHT, for example 1280x720";
+            out.width = w;
+            out.height = h;
+        } else if (a == "--overlay") {
+            out.overlay = true;
+        } else {
+            return "unknown option '" + a + "' (see --help)";
+        }
+    }
+    if (!out.screenshot.empty() && out.frames < 0) return "--screenshot needs --frames N";
+    return {};
+}
+
+}  // namespace
+
 int runWindowCommand(const std::vector<std::string>& args, const qm::RuntimeHooks& hooks) {
-    if (!args.empty()) return failCommand("unknown option '" + args.front() + "' (see --help)");
-    std::fprintf(stderr, "quillmoth: no window yet; running the sample scene headless for 10 seconds\n");
-    qm::SimOptions options;
-    options.scene = "scenes/sample.json";
-    options.frames = 600;
+    WindowArgs options;
+    if (std::string problem = parse(args, options); !problem.empty()) return failCommand(problem);
+
     std::string message;
-    if (qm::runHeadless(options, hooks, message) != 0) return failCommand(message);
-    std::fprintf(stderr, "quillmoth: sample scene ran 600 frames\n");
+    qm::InputScript script;
+    if (!options.input.empty() && !script.load(options.input, hooks, message)) return failCommand(message);
+
+    qm::WindowOptions windowOptions;
+    windowOptions.width = options.width;
+    windowOptions.height = options.height;
+    std::unique_ptr<qm::Window> window = qm::Window::open(windowOptions, message);
+    if (!window) return failCommand(message);
+
+    // The world dies before the window, so GL objects go while the context lives.
+    qm::WorldSetup setup;
+    setup.contentDir = qm::defaultContentDir();
+    setup.settingsDir = qm::settingsDirectory(options.settingsDir);
+    std::unique_ptr<qm::GameRuntime> runtime = qm::createRuntime(setup, hooks, message);
+    if (!runtime) return failCommand(message);
+    qm::World& world = runtime->world();
+
+    qm::Application::of(world).setHasWindow(true);
+    qm::Screen::of(world).attach(window.get());
+    auto& renderer = world.addSystem(std::make_unique<qm::Renderer>(std::make_unique<qm::GlRenderBackend>()));
+    auto& gui = world.addSystem(std::make_unique<qm::GuiLayer>(window->sdlWindow(), window->glContext()));
+    qm::DebugOverlay::of(world).setVisible(options.overlay);
+
+    bool loaded = isIndex(options.scene) ? world.scenes().loadSceneNow(std::stoi(options.scene))
+                                         : world.scenes().loadSceneNow(options.scene);
+    if (!loaded) {
+        message = "cannot load scene '" + options.scene + "'";
+        if (!world.scenes().lastProblems().empty()) message += ": " + world.scenes().lastProblems().all().front().text();
+        return failCommand(message);
+    }
+    if (!options.input.empty())
+        world.addFrameStartListener([&world, &script, &hooks] { script.applyFrame(world, world.time().frameCount(), hooks); });
+
+    qm::LoopOptions loop;
+    loop.frames = options.frames;
+    bool saved = true;
+    if (!options.screenshot.empty()) {
+        loop.fixedFrameDelta = 1.0 / 60.0;
+        loop.afterLastFrame = [&] {
+            std::string error;
+            saved = renderer.captureNow(options.screenshot, error);
+            if (!saved) message = "cannot save the screenshot: " + error;
+        };
+    }
+    qm::GameLoop(world, *window, renderer, &gui).run(loop);
+    qm::Screen::of(world).attach(nullptr);
+    if (!saved) return failCommand(message);
+    if (!options.screenshot.empty())
+        std::fprintf(stdout, "quillmoth: saved %s (%d x %d)\n", options.screenshot.c_str(), renderer.screenWidth(),
+                     renderer.screenHeight());
     return 0;
 }

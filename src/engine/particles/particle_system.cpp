@@ -129,12 +129,14 @@ void ParticleSystem::update() { simulate(time().deltaTime()); }
 void ParticleSystem::simulate(float dt) {
     if (dt <= 0.0f) return;
     if (emitting_) {
+        // A one-shot emits only for the part of this step that is still within its duration.
+        float active = looping ? dt : std::clamp(duration - elapsed_, 0.0f, dt);
         elapsed_ += dt;
-        emitAccumulator_ += emissionRate * (scaleWithQuality ? QualitySettings::of(world()).particleScale() : 1.0f) * dt;
-        int n = static_cast<int>(emitAccumulator_);
-        emitAccumulator_ -= static_cast<float>(n);
+        emitAccumulator_ += emissionRate * (scaleWithQuality ? QualitySettings::of(world()).particleScale() : 1.0f) * active;
+        int n = static_cast<int>(emitAccumulator_ + 1e-4f);
+        emitAccumulator_ = std::max(0.0f, emitAccumulator_ - static_cast<float>(n));
         spawn(n);
-        if (!looping && elapsed_ >= duration) emitting_ = false;
+        if (!looping && elapsed_ >= duration - 1e-6f) emitting_ = false;
     }
     std::vector<RefBase> hitObjects;
     moveAndCollide(dt, hitObjects);

@@ -70,23 +70,25 @@ void main() {
         a += oa * (1.0 - a);
     }
     if (_GlowColor.a > 0.001 && _GlowSize > 0.0) {
+        // light spilled from nearby opaque texels, fading with distance
         float g = 0.0;
         float wsum = 0.0;
         int taps = int(_GlowTaps);
-        for (int r = 1; r <= 3; ++r) {
-            float rad = _GlowSize * float(r) / 3.0;
-            float w = 1.0 / float(r);
+        for (int r = 1; r <= 4; ++r) {
+            float rad = _GlowSize * float(r) / 4.0;
+            float w = 1.0 - float(r - 1) / 4.0;
             for (int i = 0; i < 16; ++i) {
                 if (i >= taps) break;
-                float ang = 6.2831853 * (float(i) + 0.5 * float(r)) / float(taps);
+                float ang = 6.2831853 * (float(i) + 0.37 * float(r)) / float(taps);
                 g += alphaAt(vUv + vec2(cos(ang), sin(ang)) * ts * rad) * w;
                 wsum += w;
             }
         }
         g /= max(wsum, 1e-4);
+        g = g * g * (3.0 - 2.0 * g);
         float halo = g * (1.0 - tex.a);
-        float rim = g * tex.a * 0.3;
-        vec3 glow = _GlowColor.rgb * (_GlowBrightness * _GlowColor.a) * (halo * 1.4 + rim);
+        float rim = g * tex.a * 0.12;
+        vec3 glow = _GlowColor.rgb * (_GlowBrightness * _GlowColor.a) * (halo * 0.9 + rim);
         rgb += glow * vColor.a;
     }
     fragColor = vec4(rgb, a);

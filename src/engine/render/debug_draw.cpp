@@ -45,3 +45,11 @@ void DebugDraw::expire(float now) {
 }
 
 }  // namespace qm
+
+namespace qm {
+
+void DebugDraw::runSources() {
+    for (auto& source : sources_) source(*this);
+}
+
+}  // namespace qm

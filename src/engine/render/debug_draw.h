@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <vector>
 
 #include "engine/core/engine_system.h"
@@ -35,10 +36,15 @@ public:
     const std::vector<Line>& lines() const { return lines_; }
     // Drops lines whose time is up; the renderer calls it when a frame ends.
     void expire(float now);
+    // Called just before the lines are drawn while the view is on, to add this frame's
+    // outlines (colliders) at their current poses.
+    void addSource(std::function<void(DebugDraw&)> source) { sources_.push_back(std::move(source)); }
+    void runSources();
 
 private:
     World& world_;
     std::vector<Line> lines_;
+    std::vector<std::function<void(DebugDraw&)>> sources_;
     bool visible_ = false;
 };
 

@@ -212,11 +212,12 @@ void GlRenderBackend::bindTargetFramebuffer(RenderTexture* target, int screenWid
     }
 }
 
+void GlRenderBackend::beginFrame() {
+    drawsLastFrame_ = drawCount_;
+    drawCount_ = 0;
+}
+
 void GlRenderBackend::setTarget(RenderTexture* target, int screenWidth, int screenHeight) {
-    if (!target) {
-        drawsLastFrame_ = drawCount_;
-        drawCount_ = 0;
-    }
     bindTargetFramebuffer(target, screenWidth, screenHeight);
 }
 

@@ -19,6 +19,7 @@ public:
     ~GlRenderBackend() override;
 
     bool prepareShader(const Shader& shader) override;
+    void beginFrame() override;
     bool supportsRenderTargets() const override { return true; }
     bool supportsImageEffects() const override { return true; }
     void setTarget(RenderTexture* target, int screenWidth, int screenHeight) override;

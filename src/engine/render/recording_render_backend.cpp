@@ -26,7 +26,6 @@ bool RecordingRenderBackend::prepareShader(const Shader& shader) {
 
 void RecordingRenderBackend::setTarget(RenderTexture* target, int, int) {
     if (target) target->bindBackend(this);
-    if (!target) draws_.clear();
     note("target " + targetName(target));
 }
 

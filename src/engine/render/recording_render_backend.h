@@ -24,6 +24,7 @@ public:
     const std::vector<DrawCall>& draws() const { return draws_; }
 
     bool prepareShader(const Shader& shader) override;
+    void beginFrame() override { draws_.clear(); }
     bool supportsRenderTargets() const override { return renderTargets; }
     bool supportsImageEffects() const override { return renderTargets; }
     void setTarget(RenderTexture* target, int screenWidth, int screenHeight) override;

@@ -46,6 +46,8 @@ public:
     virtual bool supportsRenderTargets() const = 0;
     virtual bool supportsImageEffects() const = 0;
 
+    // A new frame starts (before any target is set).
+    virtual void beginFrame() {}
     // `target` null: the window's back buffer of `screenWidth` x `screenHeight`.
     virtual void setTarget(RenderTexture* target, int screenWidth, int screenHeight) = 0;
     virtual void clear(Color color) = 0;

@@ -95,6 +95,7 @@ void Renderer::drawScene(World& world, Camera& camera, bool screenSpace) {
 void Renderer::drawDebugLines(World& world, Camera& camera) {
     DebugDraw* debug = world.system<DebugDraw>();
     if (!debug || !debug->visible()) return;
+    debug->runSources();
     DrawCall call;
     call.shader = shaders_.find("unlit").get();
     call.blend = BlendMode::Alpha;
@@ -118,6 +119,7 @@ void Renderer::render(World& world) {
         qualitySeen_ = quality.generation();
         sprites_.setFilter(quality.textureFilter());
     }
+    backend_->beginFrame();
     backend_->setTime(world.time().time());
     drawItems_ = 0;
     Camera* camera = pickCamera(world);

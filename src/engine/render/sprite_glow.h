@@ -13,7 +13,7 @@ class SpriteGlow final : public Component {
 public:
     Color glowColor = Color::white();
     float glowBrightness = 1.5f;
-    float glowSize = 14.0f;
+    float glowSize = 24.0f;
 
     Color getGlowColor() const { return glowColor; }
     void setGlowColor(Color c) { glowColor = c; }

@@ -57,9 +57,10 @@ void wing(PixelCanvas& c, const Frame& shoulder, float raise, float length, bool
     if (far) return;
     for (int i = -1; i <= 1; ++i)
         c.curve({0, -6}, {i * 10.0f - 6.0f, -L * 0.45f}, {i * 16.0f - 4.0f, -L * 0.88f}, 1.4f, 0.6f, kVein);
-    c.circle({-4, -L * 0.56f}, 11.0f, kSpotRing);
-    c.circle({-4, -L * 0.56f}, 6.5f, kSpotCore);
-    c.circle({-6, -L * 0.53f}, 2.0f, Color(1, 1, 1, 0.8f));
+    c.circle({-4, -L * 0.56f}, 8.0f, kSpotRing.withAlpha(0.85f));
+    c.circle({-4, -L * 0.56f}, 6.2f, kSpotCore.withAlpha(0.9f));
+    c.circle({-6, -L * 0.54f}, 4.6f, Color(0.95f, 0.93f, 1.0f, 0.9f));
+    c.circle({-3, -L * 0.55f}, 4.4f, kSpotCore.withAlpha(0.95f));
     // pale dusting along the leading edge
     c.curve({-W * 0.35f, -L * 0.2f}, {-W * 0.5f, -L * 0.55f}, {-W * 0.2f, -L * 0.9f}, 3.0f, 1.0f,
             Color(0.92f, 0.9f, 1.0f, 0.35f));
@@ -79,8 +80,8 @@ void tail(PixelCanvas& c, const Frame& body, float lift, bool backView) {
     Frame root = body.child(backView ? Vec2{0, -70} : Vec2{-16, -62}, backView ? 0.0f : lift);
     root.use(c);
     Vec2 a{0, 0};
-    Vec2 ctrl = backView ? Vec2{14, -40} : Vec2{-40, -26};
-    Vec2 b = backView ? Vec2{6, -96} : Vec2{-96, -20};
+    Vec2 ctrl = backView ? Vec2{30, -30} : Vec2{-40, -26};
+    Vec2 b = backView ? Vec2{62, -44} : Vec2{-96, -20};
     // the vane: a long feather, then the dark shaft and the glowing nib
     for (int i = 0; i < 7; ++i) {
         float t = 0.15f + i * 0.11f;
@@ -190,20 +191,21 @@ void CharacterArt::draw(PixelCanvas& c, const MothPose& pose) {
         // From behind: both wings folded side by side over the back, limbs spread.
         limb(c, bodyFrame.child({-14, -72}, 0), pose.legFar, 26, 26, 4.5f, kLimb);
         limb(c, bodyFrame.child({14, -72}, 0), pose.legNear, 26, 26, 4.5f, kLimb);
-        limb(c, bodyFrame.child({-22, 22}, 0), pose.armFar, 30, 28, 4.0f, kLimb);
-        limb(c, bodyFrame.child({22, 22}, 0), pose.armNear, 30, 28, 4.0f, kLimb);
         tail(c, bodyFrame, 0.0f, true);
         body(c, bodyFrame, true);
         antenna(c, bodyFrame, {-8, 80}, {-34, 128}, kFur * 0.85f + Color(0, 0, 0, 0.15f));
         antenna(c, bodyFrame, {8, 80}, {34, 128}, kFur * 0.85f + Color(0, 0, 0, 0.15f));
         wing(c, bodyFrame.child({-6, 24}, 0), -pose.wingRaise * 0.3f, pose.wingLength * 0.9f, false);
         wing(c, bodyFrame.child({6, 24}, 0), pose.wingRaise * 0.3f, pose.wingLength * 0.9f, false);
+        float a = pose.armLength;
+        limb(c, bodyFrame.child({-24, 30}, 0), pose.armFar, 30 * a, 28 * a, 4.5f, kLimb);
+        limb(c, bodyFrame.child({24, 30}, 0), pose.armNear, 30 * a, 28 * a, 4.5f, kLimb);
         return;
     }
     Frame shoulder = bodyFrame.child({-10, 26}, 0);
     wing(c, bodyFrame.child({-2, 30}, 0), pose.farWingRaise, pose.wingLength * 0.92f, true);
     limb(c, bodyFrame.child({-6, -74}, 0), pose.legFar, 24, 24, 4.5f, kLimbFar);
-    limb(c, bodyFrame.child({6, 10}, 0), pose.armFar, 26, 22, 3.5f, kLimbFar);
+    limb(c, bodyFrame.child({6, 10}, 0), pose.armFar, 26 * pose.armLength, 22 * pose.armLength, 3.5f, kLimbFar);
     tail(c, bodyFrame, pose.tailLift, false);
     if (pose.jetpack) jetpack(c, bodyFrame, pose.phase);
     body(c, bodyFrame, false);
@@ -213,7 +215,7 @@ void CharacterArt::draw(PixelCanvas& c, const MothPose& pose) {
     face(c, bodyFrame, pose.eyeOpen);
     limb(c, bodyFrame.child({8, -74}, 0), pose.legNear, 24, 24, 5.0f, kLimb);
     wing(c, shoulder, pose.wingRaise, pose.wingLength, false);
-    limb(c, bodyFrame.child({14, 8}, 0), pose.armNear, 26, 22, 4.0f, kLimb);
+    limb(c, bodyFrame.child({14, 8}, 0), pose.armNear, 26 * pose.armLength, 22 * pose.armLength, 4.0f, kLimb);
 }
 
 std::vector<CharacterArt::Clip> CharacterArt::clips() {
@@ -306,14 +308,19 @@ std::vector<CharacterArt::Clip> CharacterArt::clips() {
     };
     clip("Crouch", 8.0f, 2, crouch);
     clip("CrouchIdle", 4.0f, 2, [&](float t, float s) {
+        // settled in: drowsy eyes, antennae laid back, wings tight
         MothPose p = crouch(t, s);
-        p.eyeOpen = t < 0.5f ? 0.8f : 0.35f;
+        p.eyeOpen = t < 0.5f ? 0.35f : 0.15f;
+        p.antennaSweep = 48.0f;
+        p.squash = {1.15f, 0.56f};
+        p.offset = {0, -56.0f};
+        p.wingRaise = 2.0f;
         return p;
     });
     clip("Slide", 10.0f, 2, [](float t, float) {
         MothPose p;
-        p.tilt = 58.0f;
-        p.offset = {-6.0f, -64.0f};
+        p.tilt = 50.0f;
+        p.offset = {34.0f, -40.0f};
         p.squash = {1.0f, 0.85f};
         p.wingRaise = 60.0f;
         p.farWingRaise = 52.0f;
@@ -338,6 +345,7 @@ std::vector<CharacterArt::Clip> CharacterArt::clips() {
         p.armNear[1] = -20.0f;
         p.armFar[0] = 125.0f;
         p.armFar[1] = -10.0f;
+        p.armLength = 1.4f;
         p.legNear[0] = 60.0f;
         p.legNear[1] = -20.0f;
         p.legFar[0] = 40.0f;
@@ -365,6 +373,7 @@ std::vector<CharacterArt::Clip> CharacterArt::clips() {
     clip("WallClimb", 8.0f, 4, [](float, float s) {
         MothPose p;
         p.offset = {18, s * 6.0f};
+        p.armLength = 1.5f;
         p.armNear[0] = 150.0f + s * 20.0f;
         p.armNear[1] = -30.0f;
         p.armFar[0] = 150.0f - s * 20.0f;
@@ -391,18 +400,25 @@ std::vector<CharacterArt::Clip> CharacterArt::clips() {
             p.legFar[0] = -30.0f * spread - s * 20.0f;
             p.legFar[1] = 30.0f;
             p.wingRaise = 10.0f;
+            p.armLength = 1.35f;
             return p;
         };
     };
-    clip("LadderClimb", 8.0f, 4, climb(0.9f));
-    clip("NetClimb", 8.0f, 4, climb(1.2f));
+    clip("LadderClimb", 8.0f, 4, climb(0.75f));
+    clip("NetClimb", 8.0f, 4, [&](float t, float s) {
+        MothPose p = climb(1.15f)(t, s);
+        p.tilt = s * 8.0f;
+        p.squash = {1.06f, 0.96f};
+        return p;
+    });
     clip("LedgeHang", 4.0f, 2, [](float, float s) {
         MothPose p;
         p.offset = {10, -4.0f + s * 2.0f};
-        p.armNear[0] = 170.0f;
-        p.armNear[1] = -10.0f;
-        p.armFar[0] = 160.0f;
-        p.armFar[1] = -10.0f;
+        p.armNear[0] = 172.0f;
+        p.armNear[1] = -8.0f;
+        p.armFar[0] = 165.0f;
+        p.armFar[1] = -8.0f;
+        p.armLength = 2.1f;
         p.legNear[0] = 10.0f + s * 6.0f;
         p.legNear[1] = 0.0f;
         p.legFar[0] = -4.0f;
@@ -416,6 +432,7 @@ std::vector<CharacterArt::Clip> CharacterArt::clips() {
     clip("EdgeClimb", 8.0f, 4, [](float t, float) {
         MothPose p;
         p.tilt = -40.0f * t;
+        p.armLength = 2.0f - t;
         p.offset = {10.0f + 20.0f * t, 20.0f * t};
         p.armNear[0] = 170.0f - 90.0f * t;
         p.armNear[1] = -20.0f;

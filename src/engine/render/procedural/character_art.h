@@ -22,6 +22,7 @@ struct MothPose {
     float armFar[2] = {10.0f, 30.0f};
     float antennaSweep = 0.0f;     // positive sweeps the antennae back
     float tailLift = 0.0f;         // degrees the quill swings up
+    float armLength = 1.0f;        // forelegs reach farther when hanging or climbing
     float eyeOpen = 1.0f;
     bool backView = false;         // seen from behind (ladders, nets)
     bool speedLines = false;

@@ -1,0 +1,62 @@
+#include "engine/platform/game_loop.h"
+
+#include <SDL2/SDL.h>
+
+#include <algorithm>
+#include <chrono>
+
+#include "engine/core/world.h"
+#include "engine/platform/application.h"
+#include "engine/platform/sdl_event_listener.h"
+#include "engine/platform/window.h"
+#include "engine/render/debug_overlay.h"
+#include "engine/render/gui_layer.h"
+#include "engine/render/renderer.h"
+
+namespace qm {
+
+GameLoop::GameLoop(World& world, Window& window, Renderer& renderer, GuiLayer* gui)
+    : world_(world), window_(window), renderer_(renderer), gui_(gui) {}
+
+bool GameLoop::pumpEvents() {
+    bool open = true;
+    SdlEventListener* devices = world_.system<SdlEventListener>();
+    SDL_Event e;
+    while (SDL_PollEvent(&e)) {
+        if (gui_) gui_->processEvent(e);
+        if (devices) devices->handleSdlEvent(e);
+        if (e.type == SDL_QUIT) open = false;
+        if (e.type == SDL_KEYDOWN && !e.key.repeat) {
+            if (e.key.keysym.sym == SDLK_F1) DebugOverlay::of(world_).toggle();
+            if (e.key.keysym.sym == SDLK_F2) DebugOverlay::of(world_).toggleShapes();
+        }
+    }
+    return open;
+}
+
+long long GameLoop::run(const LoopOptions& options) {
+    using Clock = std::chrono::steady_clock;
+    auto last = Clock::now();
+    long long frame = 0;
+    Application& app = Application::of(world_);
+    while (options.frames < 0 || frame < options.frames) {
+        if (!pumpEvents()) break;
+        int w = 0, h = 0;
+        window_.drawableSize(w, h);
+        renderer_.setScreenSize(w, h);
+        auto now = Clock::now();
+        double real = std::chrono::duration<double>(now - last).count();
+        last = now;
+        // A long stall (window dragged, debugger) must not arrive as one huge frame.
+        double dt = options.fixedFrameDelta > 0.0 ? options.fixedFrameDelta : std::min(real, 0.25);
+        world_.runFrame(dt);
+        ++frame;
+        bool lastFrame = options.frames >= 0 && frame == options.frames;
+        if (lastFrame && options.afterLastFrame) options.afterLastFrame();
+        window_.swap();
+        if (app.quitRequested()) break;
+    }
+    return frame;
+}
+
+}  // namespace qm
