@@ -20,6 +20,10 @@
 #include "engine/runtime/runtime_hooks.h"
 #include "engine/runtime/world_factory.h"
 
+#include <stb_image.h>
+
+#include <set>
+
 namespace {
 
 struct WindowArgs {
@@ -79,9 +83,39 @@ std::string parse(const std::vector<std::string>& args, WindowArgs& out) {
     return {};
 }
 
+// Hidden check used by the screenshot test: the file is a PNG of the given size whose
+// pixels are not all one colour. Exit 0 when it is, 1 when not.
+int checkPng(const std::vector<std::string>& args) {
+    double w = 0, h = 0;
+    if (args.size() != 4 || !parseNumberArgument(args[2], w) || !parseNumberArgument(args[3], h))
+        return failCommand("--check-png needs PATH WIDTH HEIGHT");
+    int width = 0, height = 0, channels = 0;
+    unsigned char* pixels = stbi_load(args[1].c_str(), &width, &height, &channels, 4);
+    if (!pixels) {
+        std::fprintf(stderr, "quillmoth: %s is not a readable PNG\n", args[1].c_str());
+        return 1;
+    }
+    std::set<std::uint32_t> colours;
+    for (long i = 0; i < static_cast<long>(width) * height && colours.size() < 4096; ++i)
+        colours.insert(pixels[i * 4] << 16 | pixels[i * 4 + 1] << 8 | pixels[i * 4 + 2]);
+    stbi_image_free(pixels);
+    if (width != static_cast<int>(w) || height != static_cast<int>(h)) {
+        std::fprintf(stderr, "quillmoth: %s is %d x %d, expected %.0f x %.0f\n", args[1].c_str(), width, height, w, h);
+        return 1;
+    }
+    if (colours.size() < 2) {
+        std::fprintf(stderr, "quillmoth: %s is a single colour\n", args[1].c_str());
+        return 1;
+    }
+    std::fprintf(stdout, "quillmoth: %s is a %d x %d PNG with %s%zu colours\n", args[1].c_str(), width, height,
+                 colours.size() >= 4096 ? "at least " : "", colours.size());
+    return 0;
+}
+
 }  // namespace
 
 int runWindowCommand(const std::vector<std::string>& args, const qm::RuntimeHooks& hooks) {
+    if (!args.empty() && args.front() == "--check-png") return checkPng(args);
     WindowArgs options;
     if (std::string problem = parse(args, options); !problem.empty()) return failCommand(problem);
 

@@ -7,7 +7,7 @@
 
 #include "engine/core/world.h"
 #include "engine/platform/application.h"
-#include "engine/platform/sdl_event_listener.h"
+#include "engine/input/input_devices.h"
 #include "engine/platform/window.h"
 #include "engine/render/debug_overlay.h"
 #include "engine/render/gui_layer.h"
@@ -20,11 +20,12 @@ GameLoop::GameLoop(World& world, Window& window, Renderer& renderer, GuiLayer* g
 
 bool GameLoop::pumpEvents() {
     bool open = true;
-    SdlEventListener* devices = world_.system<SdlEventListener>();
+    InputDevices& devices = InputDevices::of(world_);
+    devices.beginFrame(window_.width(), window_.height());
     SDL_Event e;
     while (SDL_PollEvent(&e)) {
         if (gui_) gui_->processEvent(e);
-        if (devices) devices->handleSdlEvent(e);
+        devices.handleEvent(e);
         if (e.type == SDL_QUIT) open = false;
         if (e.type == SDL_KEYDOWN && !e.key.repeat) {
             if (e.key.keysym.sym == SDLK_F1) DebugOverlay::of(world_).toggle();

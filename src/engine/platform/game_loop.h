@@ -18,7 +18,8 @@ struct LoopOptions {
     std::function<void()> afterLastFrame;
 };
 
-// The window's frame loop: SDL events to the GUI, the input devices and the debug keys,
+// The window's frame loop: SDL events to the GUI, the input devices (keyboard, mouse,
+// touch, game controllers) and the debug keys (F1 overlay, F2 shapes),
 // one world frame fed with real (or fixed) time, then the swap. Ends on a window close,
 // on the application quit call or after the asked number of frames.
 class GameLoop {

@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "engine/core/world.h"
+#include "engine/input/on_screen_joystick.h"
 #include "engine/physics/box_collider.h"
 #include "engine/physics/capsule_collider.h"
 #include "engine/physics/physics_world.h"
@@ -119,6 +120,11 @@ void DebugOverlay::draw(World& world) {
             ImGui::Text("draws %d, screen %d x %d", r->drawItemsLastFrame(), r->screenWidth(), r->screenHeight());
         QualitySettings& q = QualitySettings::of(world);
         ImGui::Text("quality %d (%s)", q.level(), QualitySettings::levelName(q.level()));
+        for (OnScreenJoystick* j : world.findObjectsOfType<OnScreenJoystick>()) {
+            Vec2 v = j->vector();
+            ImGui::Text("joystick %s (%.2f, %.2f)%s", j->gameObject().name().c_str(), v.x, v.y,
+                        j->engaged() ? " dragged" : "");
+        }
         ImGui::TextDisabled("F2: collider outlines and rays %s", shapesVisible() ? "on" : "off");
         for (const Section& s : sections_) {
             if (ImGui::CollapsingHeader(s.name.c_str(), ImGuiTreeNodeFlags_DefaultOpen) && s.draw) s.draw();

@@ -1,12 +1,14 @@
 #include "engine/render/renderer.h"
 
 #include "engine/core/world.h"
+#include "engine/input/on_screen_joystick.h"
 #include "engine/log/log.h"
 #include "engine/render/camera.h"
 #include "engine/render/debug_draw.h"
 #include "engine/render/font_atlas.h"
 #include "engine/render/image_pass_chain.h"
 #include "engine/render/png_writer.h"
+#include "engine/render/quad_builder.h"
 #include "engine/render/quality_settings.h"
 #include "engine/render/recording_render_backend.h"
 #include "engine/render/render_context.h"
@@ -147,6 +149,31 @@ void Renderer::render(World& world) {
                   Mat4::trs({-screenWidth_ * 0.5f, screenHeight_ * 0.5f, 0.0f}, Quat::identity(), {1.0f, -1.0f, 1.0f});
     backend_->setViewProjection(pixels);
     drawScene(world, *camera, true);
+    drawJoysticks(world);
+}
+
+void Renderer::drawJoysticks(World& world) {
+    auto ring = sprites_.find("JoystickRing");
+    auto knob = sprites_.find("JoystickKnob");
+    for (OnScreenJoystick* j : world.findObjectsOfType<OnScreenJoystick>()) {
+        JoystickView v = j->view();
+        if (!v.visible || v.radius <= 0.0f) continue;
+        Color c = v.color;
+        c.a *= v.engaged ? 1.0f : 0.7f;
+        auto quad = [&](const std::shared_ptr<const Sprite>& s, Vec2 at, float halfSize) {
+            DrawCall call;
+            call.shader = shaders_.find("unlit").get();
+            call.texture = s->texture.get();
+            MaterialPropertyBlock values;
+            values.setColor("_Color", Color::white());
+            call.properties = &values;
+            QuadBuilder::add(call.vertices, {at.x, at.y, 0.0f}, Quat::identity(), Vec3::one(), -halfSize, -halfSize,
+                             halfSize, halfSize, s->uv(), c);
+            backend_->draw(call);
+        };
+        quad(ring, v.centre, v.radius);
+        quad(knob, v.knob, v.radius * 0.45f);
+    }
 }
 
 void Renderer::frameEnd(World& world) {

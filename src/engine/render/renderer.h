@@ -60,6 +60,8 @@ private:
     void ensureTargets();
     void drawScene(World& world, Camera& camera, bool screenSpace);
     void drawDebugLines(World& world, Camera& camera);
+    // The on-screen joysticks, over everything else.
+    void drawJoysticks(World& world);
 
     std::unique_ptr<RenderBackend> backend_;
     ShaderLibrary shaders_;

@@ -11,7 +11,8 @@
 namespace qm {
 
 enum class FilterMode { Point, Bilinear, Trilinear };
-enum class WrapMode { Clamp, Repeat };
+// RepeatHorizontal tiles sideways only, so a backdrop strip's top edge stays clean.
+enum class WrapMode { Clamp, Repeat, RepeatHorizontal };
 
 // An RGBA8 image kept in memory; a backend uploads it on first use and again whenever
 // `version()` changes. Row 0 is the top of the image.

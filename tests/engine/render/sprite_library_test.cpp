@@ -74,7 +74,7 @@ TEST(SpriteLibraryTest, PropsParticlesAndBackdropAreThere) {
     for (const char* name : {"Checkpoint", "CheckpointLit", "Lantern", "Spring", "LaserEmitter", "Cloud0", "Fire", "Rain",
                              "Spark", "Soft", "Sky", "Moon", "Mountains", "Forest", "White"})
         EXPECT_NE(lib.find(name), nullptr) << name;
-    EXPECT_EQ(lib.find("Mountains")->texture->wrap(), WrapMode::Repeat);
+    EXPECT_EQ(lib.find("Mountains")->texture->wrap(), WrapMode::RepeatHorizontal);
 }
 
 }  // namespace

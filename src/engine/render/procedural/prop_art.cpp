@@ -176,9 +176,12 @@ std::vector<ArtPiece> PropArt::backdrop() {
                            float y = 40.0f + noise::hash(i, 1, 7u) * 216.0f;
                            float b = noise::hash(i, 2, 7u);
                            float r = 0.6f + b * 1.4f;
-                           c.setTransform({0, 0});
-                           if (b > 0.85f) c.glow({x, y}, 6.0f + b * 3.0f, Color(0.8f, 0.85f, 1.0f, 0.5f));
-                           c.circle({x, y}, r, Color(0.9f, 0.92f, 1.0f, 0.5f + 0.5f * b), 1.0f);
+                           // drawn on both sides of the tile edge so the layer repeats without a seam
+                           for (float shift : {-512.0f, 0.0f, 512.0f}) {
+                               c.setTransform({shift, 0});
+                               if (b > 0.85f) c.glow({x, y}, 6.0f + b * 3.0f, Color(0.8f, 0.85f, 1.0f, 0.5f));
+                               c.circle({x, y}, r, Color(0.9f, 0.92f, 1.0f, 0.5f + 0.5f * b), 1.0f);
+                           }
                        }
                    }});
     out.push_back({"Moon", 256, 256, {0.5f, 0.5f}, 64, false, [](PixelCanvas& c) {

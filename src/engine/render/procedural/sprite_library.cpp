@@ -21,7 +21,7 @@ void SpriteLibrary::addPiece(const ArtPiece& piece) {
     PixelCanvas canvas(piece.width, piece.height);
     piece.paint(canvas);
     auto texture = canvas.toTexture(piece.name);
-    if (piece.repeat) texture->setWrap(WrapMode::Repeat);
+    if (piece.repeat) texture->setWrap(WrapMode::RepeatHorizontal);
     textures_.push_back(texture);
     auto sprite = std::make_shared<Sprite>();
     sprite->name = piece.name;
