@@ -137,8 +137,9 @@ bool CapsuleTransform::CanMove(Vec3 a_Movement, bool a_UseMargin) const {
     const Vec3 back = direction * margin;
     float radius = collider->GetRadius();
     if (a_UseMargin) radius -= collider->GetOptionalMoveCastMargin();
-    return !CCState::CorrectCapsuleCast(collider->QueryPhysics(), GetDownCenter(false) - back, GetUpCenter(false) - back,
-                                        radius, direction, distance + margin, collider->GetLayerMask());
+    return !CCState::CorrectCapsuleCast(collider->QueryPhysics(), GetDownCenter(false) - back,
+                                        GetUpCenter(false) - back, radius, direction, distance + margin,
+                                        collider->GetLayerMask());
 }
 
 bool CapsuleTransform::CanRotate(Vec3 a_NewUpDirection, RotateMethod a_Method) const {
@@ -188,7 +189,9 @@ bool CapsuleTransform::CanBeResized(float a_Length, CapsuleResizeMethod a_Method
     }
 }
 
-ControlledCapsuleCollider* CapsuleTransform::WriteTarget() const { return m_IsCopy ? nullptr : m_CapsuleCollider.get(); }
+ControlledCapsuleCollider* CapsuleTransform::WriteTarget() const {
+    return m_IsCopy ? nullptr : m_CapsuleCollider.get();
+}
 
 void CapsuleTransform::WritePosition() const {
     if (ControlledCapsuleCollider* collider = WriteTarget()) collider->transform().setPosition(m_Position);

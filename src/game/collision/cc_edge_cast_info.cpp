@@ -33,7 +33,8 @@ void CCEdgeCastInfo::UpdateWithCollisions() {
     const float r = collider->GetRadius();
     const float h = collider->GetEdgeCastHorizontalDistance();
 
-    const Frame frame = AlignToSideWall({pose.GetUpCenter(false), pose.GetUpDirection(), collider->transform().right()});
+    const Frame frame =
+        AlignToSideWall({pose.GetUpCenter(false), pose.GetUpDirection(), collider->transform().right()});
     const Vec3 headProbe = frame.center + frame.up * (r + collider->GetEdgeCastVerticalMargin());
     Ledge ledge;
     if (!FindLedge(frame, headProbe, ledge)) return;

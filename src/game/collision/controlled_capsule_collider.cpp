@@ -87,8 +87,10 @@ void ControlledCapsuleCollider::visitFields(qm::FieldVisitor& v) {
     v.header("Distances for casting");
     v.field("m_GroundedCheckDistance", m_GroundedCheckDistance,
             "Distance the grounded check will check for surfaces that could ground the collider");
-    v.field("m_SideCastDistance", m_SideCastDistance, "Distance the sidecast will check for hitting any surface on the side");
-    v.field("m_WallCastDistance", m_WallCastDistance, "Distance the wallcasts will check for surfaces that would be walls");
+    v.field("m_SideCastDistance", m_SideCastDistance,
+            "Distance the sidecast will check for hitting any surface on the side");
+    v.field("m_WallCastDistance", m_WallCastDistance,
+            "Distance the wallcasts will check for surfaces that would be walls");
     v.field("m_EdgeCastHorizontalDistance", m_EdgeCastHorizontalDistance,
             "Distance the edgecast will start horizontally from the collider to check for colliders to grab");
     v.field("m_EdgeCastVerticalDistance", m_EdgeCastVerticalDistance,
@@ -249,8 +251,10 @@ void ControlledCapsuleCollider::UpdateContextInfo() {
     const float radius = m_Radius - m_SideCastMargin;
     const float distance = m_SideCastDistance + m_SideCastMargin;
     const Vec3 right = pose.GetRightDirection();
-    const auto rightHits = CCState::CorrectCapsuleCastAll(QueryPhysics(), bottom, top, radius, right, distance, m_LayerMask);
-    const auto leftHits = CCState::CorrectCapsuleCastAll(QueryPhysics(), bottom, top, radius, -right, distance, m_LayerMask);
+    const auto rightHits =
+        CCState::CorrectCapsuleCastAll(QueryPhysics(), bottom, top, radius, right, distance, m_LayerMask);
+    const auto leftHits =
+        CCState::CorrectCapsuleCastAll(QueryPhysics(), bottom, top, radius, -right, distance, m_LayerMask);
     m_State.UpdateSideCastInfo(leftHits, rightHits);
 
     m_State.UpdateEdgeCastInfo();

@@ -82,10 +82,11 @@ TEST_F(CapsuleTransformTest, WritesThroughPositionAndRotationAsEachOperationDefi
         bool position;
         bool rotation;
     };
+    using Method = CapsuleResizeMethod;
     const Case cases[] = {
         {"SetPosition", [](CapsuleTransform& p) { p.SetPosition({1.0f, 2.0f, 0.0f}); }, true, false},
         {"Move", [](CapsuleTransform& p) { p.Move({1.0f, 0.0f, 0.0f}); }, true, false},
-        {"SetLength", [](CapsuleTransform& p) { p.SetLength(1.0f, CapsuleResizeMethod::FromTop, CapsuleResizeMethod::None); }, true, false},
+        {"SetLength", [](CapsuleTransform& p) { p.SetLength(1.0f, Method::FromTop, Method::None); }, true, false},
         {"SetUpDirection", [](CapsuleTransform& p) { p.SetUpDirection(kTilted); }, false, true},
         {"SetUpCenter", [](CapsuleTransform& p) { p.SetUpCenter({0.0f, 3.0f, 0.0f}); }, true, true},
         {"RotateFromBottom", [](CapsuleTransform& p) { p.Rotate(kTilted, RotateMethod::FromBottom); }, true, true},

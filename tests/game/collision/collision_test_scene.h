@@ -35,7 +35,8 @@ inline qm::GameObject& addBox(qm::World& world, qm::Vec3 center, qm::Vec3 size, 
 }
 
 // A box whose top face (before turning) has its center at `topCenter`.
-inline qm::GameObject& addBoxBelow(qm::World& world, qm::Vec3 topCenter, qm::Vec3 size, const std::string& name = "Box") {
+inline qm::GameObject& addBoxBelow(qm::World& world, qm::Vec3 topCenter, qm::Vec3 size,
+                                   const std::string& name = "Box") {
     return addBox(world, topCenter - qm::Vec3(0.0f, size.y * 0.5f, 0.0f), size, 0.0f, name);
 }
 

@@ -61,7 +61,8 @@ TEST_F(ColliderTest, SceneFileSetsFieldsByNameAndAMaskHittingTheCharacterIsRepor
         {"name": "Player", "layer": "Player", "position": [1, 2], "components": [
             {"type": "CapsuleMovingColliderSolver"},
             {"type": "ControlledCapsuleCollider", "m_LayerMask": ["Default", "Player"], "m_Length": 1.0,
-             "m_Radius": 0.3, "m_CapsuleMovingColliderSolver": {"ref": "Player", "component": "CapsuleMovingColliderSolver"}}
+             "m_Radius": 0.3,
+             "m_CapsuleMovingColliderSolver": {"ref": "Player", "component": "CapsuleMovingColliderSolver"}}
         ]}]})");
     qm::LogCapture log;
     qm::DataProblems problems;
