@@ -169,7 +169,7 @@ vec3 metal(vec2 p, vec2 hs, vec3 base) {
     float brushed = (noise(vec2(p.x * 2.0, p.y * 60.0)) - 0.5) * 0.08;
     vec3 c = base * (1.0 + brushed);
     vec2 corner = hs - abs(p) - vec2(0.14);
-    float rivet = 1.0 - smoothstep(0.035, 0.05, length(max(vec2(0.0), vec2(0.0)) + abs(corner)));
+    float rivet = 1.0 - smoothstep(0.035, 0.05, length(corner));
     return mix(c, base * 1.45, rivet);
 }
 
@@ -189,7 +189,7 @@ void main() {
     else base *= 1.0 + (fbm(wp * 3.0) - 0.5) * 0.08;
     float top = hs.y - p.y;
     // moonlight from above: brighter near the top face, darker towards the bottom
-    base *= clamp(1.08 - (2.0 * hs.y - top) * 0.0 - top * 0.07, 0.62, 1.08);
+    base *= clamp(1.08 - top * 0.07, 0.62, 1.08);
     if (style == 2) {
         float depth = 0.12 + 0.07 * noise(vec2(wp.x * 2.3, 0.5)) + 0.22 * pow(noise(vec2(wp.x * 6.5, 2.0)), 4.0);
         float moss = 1.0 - smoothstep(depth - 0.025, depth + 0.025, top);

@@ -66,6 +66,11 @@ const FontAtlas::Glyph* FontAtlas::glyph(char32_t cp) {
     int minx, maxx, miny, maxy, advance = 0;
     if (TTF_GlyphMetrics32(font_, static_cast<Uint32>(cp), &minx, &maxx, &miny, &maxy, &advance) == 0)
         g.advance = static_cast<float>(advance);
+    // Blanks only move the pen; they take no room in the atlas.
+    if (cp == ' ' || cp == '\t' || cp == 0x3000) {
+        if (cp == '\t') g.advance *= 4.0f;
+        return &glyphs_.emplace(cp, g).first->second;
+    }
     SDL_Surface* raw = TTF_RenderGlyph32_Blended(font_, static_cast<Uint32>(cp), SDL_Color{255, 255, 255, 255});
     if (raw) {
         SDL_Surface* s = SDL_ConvertSurfaceFormat(raw, SDL_PIXELFORMAT_RGBA32, 0);
