@@ -37,6 +37,13 @@ constexpr float kJustGroundedTime = 0.02f;
 constexpr float kRunInputThreshold = 0.05f;
 constexpr float kStillSpeed = 0.0001f;
 constexpr const char* kExtraScriptsName = "ExtraPlayerScripts";
+// The step clock is a float: a difference of two step times misses its decimal value by
+// rounding. Time limits are compared with this much slack (far below one step), so a limit
+// that falls exactly on a step is decided the same way at every time of the run.
+constexpr float kTimeSlack = 1e-3f;
+
+bool elapsedAtLeast(float a_Elapsed, float a_Limit) { return a_Elapsed >= a_Limit - kTimeSlack; }
+bool elapsedAtMost(float a_Elapsed, float a_Limit) { return a_Elapsed <= a_Limit + kTimeSlack; }
 
 }  // namespace
 
@@ -135,7 +142,8 @@ void GroundedCharacterController::CacheJumpPress(float a_Now) {
         m_JumpInputIsCached = true;
         if (controls) controls->justJumping = false;
     }
-    if (m_JumpInputIsCached && a_Now - m_LastJumpPressedTime >= m_JumpCacheTime) m_JumpInputIsCached = false;
+    if (m_JumpInputIsCached && elapsedAtLeast(a_Now - m_LastJumpPressedTime, m_JumpCacheTime))
+        m_JumpInputIsCached = false;
 }
 
 void GroundedCharacterController::RespawnAfterFatalFall() {
@@ -250,9 +258,9 @@ bool GroundedCharacterController::TryDefaultJump() {
     if (!m_JumpInputIsCached) return false;
     ControlledCollider& collider = *GetCollider();
     const float now = Now();
-    if (!collider.IsGrounded() && now - m_LastGroundedTime > m_GroundedToleranceTime) return false;
+    if (!collider.IsGrounded() && !elapsedAtMost(now - m_LastGroundedTime, m_GroundedToleranceTime)) return false;
     // Too soon after the last jump; this also keeps the grace time from granting a second one.
-    if (now - m_LastJumpTime <= m_GroundedToleranceTime + kJustJumpedMargin) return false;
+    if (DidJustJump()) return false;
     Vec2 v = collider.GetVelocity();
     if (m_ResetVerticalSpeedOnJumpIfMovingDown) v.y = std::max(0.0f, v.y);
     const Vec2 up = Vec2::lerp(Vec2::up(), m_LastGroundedNormal, m_JumpAlignedToGroundFactor).normalized();
@@ -280,10 +288,12 @@ void GroundedCharacterController::LaunchCharacter(Vec2 a_LaunchVelocity, bool a_
 ButtonInput* GroundedCharacterController::GetJumpInput() const { return m_JumpInput.get(); }
 
 bool GroundedCharacterController::DidJustJump() const {
-    return Now() - m_LastJumpTime <= m_GroundedToleranceTime + kJustJumpedMargin;
+    return elapsedAtMost(Now() - m_LastJumpTime, m_GroundedToleranceTime + kJustJumpedMargin);
 }
 
-bool GroundedCharacterController::WasJustGrounded() const { return Now() - m_LastGroundedTime <= kJustGroundedTime; }
+bool GroundedCharacterController::WasJustGrounded() const {
+    return elapsedAtMost(Now() - m_LastGroundedTime, kJustGroundedTime);
+}
 
 // --- game operations ---
 
