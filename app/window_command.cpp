@@ -35,6 +35,7 @@ struct WindowArgs {
     int width = 1280;
     int height = 720;
     bool overlay = false;
+    bool shapes = false;
 };
 
 bool isIndex(const std::string& s) {
@@ -75,6 +76,8 @@ std::string parse(const std::vector<std::string>& args, WindowArgs& out) {
             out.height = h;
         } else if (a == "--overlay") {
             out.overlay = true;
+        } else if (a == "--shapes") {
+            out.shapes = true;
         } else {
             return "unknown option '" + a + "' (see --help)";
         }
@@ -142,6 +145,7 @@ int runWindowCommand(const std::vector<std::string>& args, const qm::RuntimeHook
     auto& renderer = world.addSystem(std::make_unique<qm::Renderer>(std::make_unique<qm::GlRenderBackend>()));
     auto& gui = world.addSystem(std::make_unique<qm::GuiLayer>(window->sdlWindow(), window->glContext()));
     qm::DebugOverlay::of(world).setVisible(options.overlay);
+    if (options.shapes) qm::DebugOverlay::of(world).toggleShapes();
 
     bool loaded = isIndex(options.scene) ? world.scenes().loadSceneNow(std::stoi(options.scene))
                                          : world.scenes().loadSceneNow(options.scene);

@@ -46,7 +46,8 @@ void DebugOverlay::toggleShapes() {
 }
 
 void DebugOverlay::frameBegin(World& world) {
-    frameMs_ = world.time().unscaledDeltaTime() * 1000.0;
+    // Smoothed, so the figures stay readable when frames alternate between 0 and 2 steps.
+    frameMs_ += (world.time().unscaledDeltaTime() * 1000.0 - frameMs_) * 0.1;
     mark_ = Clock::now();
     physicsAccum_ = 0.0;
     stepsThisFrame_ = 0;
@@ -62,7 +63,7 @@ void DebugOverlay::afterPhysicsStep(World&) {
 }
 
 void DebugOverlay::frameEnd(World&) {
-    physicsMs_ = physicsAccum_;
+    physicsMs_ += (physicsAccum_ - physicsMs_) * 0.1;
     stepsLastFrame_ = stepsThisFrame_;
 }
 
@@ -113,7 +114,7 @@ void DebugOverlay::draw(World& world) {
     if (ImGui::Begin("Debug (F1)", nullptr, ImGuiWindowFlags_AlwaysAutoResize)) {
         double fps = frameMs_ > 0.0 ? 1000.0 / frameMs_ : 0.0;
         ImGui::Text("frame %.2f ms (%.0f fps)", frameMs_, fps);
-        ImGui::Text("physics %.3f ms, %d step(s)", physicsMs_, stepsLastFrame_);
+        ImGui::Text("physics %.3f ms per frame, %d step(s) last frame", physicsMs_, stepsLastFrame_);
         auto* physics = world.system<PhysicsWorld>();
         ImGui::Text("objects %zu, colliders %zu", world.objectCount(), physics ? physics->colliderCount() : 0u);
         if (auto* r = world.system<Renderer>())

@@ -31,7 +31,7 @@ public:
     bool shapesVisible() const;
     void toggleShapes();
 
-    // Figures of the last frame, in milliseconds.
+    // Frame and physics time in milliseconds, smoothed over the last frames.
     double frameMilliseconds() const { return frameMs_; }
     double physicsMilliseconds() const { return physicsMs_; }
 

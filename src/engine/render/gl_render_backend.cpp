@@ -149,7 +149,10 @@ GlRenderBackend::Program* GlRenderBackend::programOf(const Shader& shader) {
 }
 
 unsigned GlRenderBackend::textureId(const Texture* texture) {
-    if (!texture) return whiteTexture_;
+    if (!texture) {
+        glBindTexture(GL_TEXTURE_2D, whiteTexture_);
+        return whiteTexture_;
+    }
     auto* gl = dynamic_cast<GlTexture*>(texture->gpu());
     if (!gl) {
         auto owned = std::make_unique<GlTexture>();

@@ -3,6 +3,8 @@
 #include "engine/physics/box_collider.h"
 #include "engine/render/box_visual.h"
 #include "engine/render/camera.h"
+#include "engine/render/debug_draw.h"
+#include "engine/render/debug_overlay.h"
 #include "engine/render/line_renderer.h"
 #include "engine/render/recording_render_backend.h"
 #include "engine/render/renderer.h"
@@ -131,6 +133,29 @@ TEST_F(SubmissionFixture, InactiveAndUnknownSpritesDrawNothing) {
     sprite("missing", "NoSuchSprite", "Default", 0);
     sprite("hidden", "Lantern", "Default", 0).gameObject().setActive(false);
     EXPECT_TRUE(frame().empty());
+}
+
+}  // namespace
+}  // namespace qm
+
+namespace qm {
+namespace {
+
+TEST_F(SubmissionFixture, ShapesViewDrawsColliderOutlinesAndDebugLinesForTheirTime) {
+    world->createObject("Box").addComponent<BoxCollider>();
+    DebugOverlay::of(*world);
+    DebugDraw& debug = DebugDraw::of(*world);
+    debug.line({0, 0, 0}, {1, 1, 0}, Color::red());
+    EXPECT_TRUE(frame().empty()) << "hidden until the shapes view is on";
+    debug.setVisible(true);
+    debug.line({0, 0, 0}, {1, 1, 0}, Color::red(), 0.05f);
+    const auto& draws = frame();
+    ASSERT_EQ(draws.size(), 1u);
+    EXPECT_EQ(draws[0].vertices.size(), (4u + 1u) * 6u) << "four box edges and the ray";
+    frame();
+    frame();
+    frame();
+    EXPECT_EQ(frame().at(0).vertices.size(), 4u * 6u) << "the ray's time is up";
 }
 
 }  // namespace
