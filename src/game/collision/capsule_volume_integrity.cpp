@@ -1,5 +1,7 @@
 #include "game/collision/capsule_volume_integrity.h"
 
+#include <algorithm>
+
 #include "engine/core/world.h"
 #include "engine/data/field_visitor.h"
 #include "engine/log/log.h"
@@ -91,12 +93,20 @@ void CapsuleVolumeIntegrity::ExamineContacts(const qm::Collision& a_Collision) {
 void CapsuleVolumeIntegrity::PushOut(Vec3 a_Point, Vec3 a_Normal, float a_Separation) {
     ControlledCapsuleCollider& collider = *m_ControlledCollider;
     // Pulled back from the other body's surface, the ray meets the character's own body.
+    // When the other body pressed deeper than the check distance that point lies inside
+    // the character, where a ray cannot see it; the ray then starts further back by the
+    // depth and the distance is measured from the pulled-back point as before (it may be
+    // negative), so the push still ends the character's surface outside the other body.
+    const float lead = std::max(0.0f, -a_Separation);
     const Vec3 origin = a_Point - a_Normal * a_Separation - a_Normal * m_CheckDistance;
     qm::RaycastHit hit;
     const qm::LayerMask own = qm::LayerMask::only(gameObject().layer());
-    if (!qm::PhysicsWorld::of(world()).raycast(origin, a_Normal, hit, m_CheckDistance + kPushOutReach, own)) return;
-    if (hit.distance > m_CheckDistance) return;
-    collider.GetCapsuleTransform().Move(a_Normal * (m_CheckDistance - hit.distance));
+    if (!qm::PhysicsWorld::of(world()).raycast(origin - a_Normal * lead, a_Normal, hit,
+                                               m_CheckDistance + kPushOutReach + lead, own))
+        return;
+    const float distance = hit.distance - lead;
+    if (distance > m_CheckDistance) return;
+    collider.GetCapsuleTransform().Move(a_Normal * (m_CheckDistance - distance));
     collider.UpdateContextInfo();
 }
 

@@ -73,13 +73,16 @@ TEST(VolumeIntegrityTest, MissingBodyIsReportedOnceAndDisablesTheGuard) {
 }
 
 TEST(VolumeIntegrityTest, PlatformRisingIntoTheCharacterPushesItOut) {
-    GuardRig rig;
-    qm::GameObject& platform = addFloor(*rig.world);
-    step(*rig.world);
-    rig.shove(platform, {0.0f, 0.01f, 0.0f});
-    step(*rig.world);
-    EXPECT_NEAR(rig.position().y, 1.01f, kTol);
-    EXPECT_TRUE(rig.collider->IsGrounded());
+    // Within the check distance, and deeper than it (the ray then starts behind the body).
+    for (float rise : {0.01f, 0.03f}) {
+        GuardRig rig;
+        qm::GameObject& platform = addFloor(*rig.world);
+        step(*rig.world);
+        rig.shove(platform, {0.0f, rise, 0.0f});
+        step(*rig.world);
+        EXPECT_NEAR(rig.position().y, 1.0f + rise, kTol) << "rise " << rise;
+        EXPECT_TRUE(rig.collider->IsGrounded()) << "rise " << rise;
+    }
 }
 
 TEST(VolumeIntegrityTest, WallsClosingInFromBothSidesSqueezeSideways) {
@@ -129,7 +132,9 @@ TEST(VolumeIntegrityTest, OnlyAnObjectReachingTheThinCoreSquishes) {
     qm::GameObject& dent = addBox(*rig.world, {0.7f, 1.0f, 0.0f}, {1.0f, 1.0f, 1.0f}, 0.0f, "Dent");  // 0.05 in
     step(*rig.world);
     EXPECT_FALSE(rig.guard->IsBeingSquished());
-    dent.transform().setPosition({0.53f, 1.0f, 0.0f});  // within 0.05 of the axis
+    // The guard pushed the character 0.05 out of the dent; now reach within 0.05 of its axis.
+    EXPECT_NEAR(rig.position().x, -0.05f, kTol);
+    dent.transform().setPosition({0.48f, 1.0f, 0.0f});
     step(*rig.world);
     EXPECT_TRUE(rig.guard->IsBeingSquished());
 }
