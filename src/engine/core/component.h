@@ -2,6 +2,7 @@
 
 #include <functional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/core/object.h"
@@ -92,6 +93,10 @@ public:
     virtual void onCollisionStay(const Collision& /*collision*/) {}
     virtual void onCollisionExit(const Collision& /*collision*/) {}
     virtual void onParticleCollision(GameObject& /*emitter*/) {}
+
+    // A named event from an animation on this object (the end of an opening animation, say).
+    // Return true when this component handles the name.
+    virtual bool onAnimationEvent(std::string_view /*name*/) { return false; }
 
     // Camera image pass: read src, draw into dst. Only called on camera objects.
     virtual void onRenderImage(RenderTexture& /*src*/, RenderTexture& /*dst*/) {}

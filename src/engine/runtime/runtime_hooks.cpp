@@ -5,6 +5,8 @@
 #include <cstdlib>
 
 #include "engine/core/world.h"
+#include "engine/animation/animation_player.h"
+#include "engine/animation/animation_state_machine.h"
 #include "engine/audio/audio_source.h"
 #include "engine/input/input_map.h"
 #include "engine/input/on_screen_joystick.h"
@@ -74,6 +76,8 @@ void registerEngine(RuntimeHooks& hooks) {
     hooks.registry.add<SpriteRenderer>();
     hooks.registry.add<SpriteGlow>();
     hooks.registry.add<SpriteAnimationPlayer>();
+    hooks.registry.add<AnimationStateMachine>();
+    hooks.registry.add<AnimationPlayer>();
     hooks.registry.add<BoxVisual>();
     hooks.registry.add<LineRenderer>();
     hooks.registry.add<TextMesh>();
