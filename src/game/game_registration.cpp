@@ -5,10 +5,12 @@
 #include "game/control/control_registration.h"
 #include "game/input/game_input_registration.h"
 #include "game/levels/levels_registration.h"
+#include "game/presentation/presentation_registration.h"
 
 void registerGame(qm::RuntimeHooks& hooks) {
     registerCollision(hooks);
     registerControl(hooks);
     registerGameInput(hooks);
     registerLevels(hooks);
+    registerPresentation(hooks);
 }
