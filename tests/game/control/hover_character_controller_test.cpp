@@ -38,6 +38,7 @@ TEST_F(HoverTest, WithoutInputItBrakesToAnExactStandstill) {
     EXPECT_EQ(rig.vel(), Vec2(0.0f, 0.0f));
     step(*world, 3);
     EXPECT_EQ(rig.vel(), Vec2(0.0f, 0.0f));  // never reverses
+    EXPECT_EQ(rig.controller->GetCurrentSpriteState(), "");  // no default states of its own
 }
 
 TEST_F(HoverTest, InputAtRightAnglesToTheNewMotionBrakesToo) {
