@@ -154,10 +154,13 @@ Vec3 Rigidbody::position() const { return transform().position(); }
 
 void Rigidbody::visitFields(FieldVisitor& visitor) { visitor.field("isKinematic", isKinematic); }
 
-void Rigidbody::awake() {
-    if (!isKinematic)
-        Log::warning("Rigidbody on '" + gameObject().name() +
-                     "' is not kinematic; only kinematic bodies are simulated, so it is treated as kinematic");
+void Rigidbody::awake() { warnIfNotKinematic(); }
+
+void Rigidbody::warnIfNotKinematic() {
+    if (isKinematic || warnedNotKinematic_) return;
+    warnedNotKinematic_ = true;
+    Log::warning("Rigidbody on '" + gameObject().name() +
+                 "' is not kinematic; only kinematic bodies are simulated, so it is treated as kinematic");
 }
 
 void Rigidbody::onEnable() { PhysicsWorld::of(world()).bodyChanged(*this, true); }

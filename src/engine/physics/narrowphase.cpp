@@ -14,6 +14,7 @@ bool take(const std::optional<ShapeHit>& h, CastHit& out) {
     out.distance = h->distance;
     out.point = h->point;
     out.normal = h->normal;
+    out.initialOverlap = h->initialOverlap;
     return true;
 }
 }  // namespace

@@ -10,6 +10,7 @@ struct CastHit {
     float distance = 0.0f;
     Vec3 point;
     Vec3 normal;
+    bool initialOverlap = false;  // met at the start: distance 0, normal -direction
 };
 
 // `direction` is unit. A ray starting inside the target does not hit it. A cast shape

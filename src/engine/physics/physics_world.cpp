@@ -21,7 +21,16 @@ namespace {
 
 bool finite(Vec3 v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
 
+// A direction that is already unit to float rounding is kept as given, so that an
+// initial-overlap normal is exactly the negated argument; others are normalised.
+Vec3 unitDirection(Vec3 v) {
+    float lengthSq = Vec3::dot(v, v);
+    return std::fabs(lengthSq - 1.0f) <= 4e-7f ? v : v.normalized();
+}
+
 using PairKey = std::pair<std::uint64_t, std::uint64_t>;  // collider instance ids, smaller first
+
+enum class PairEvent { Enter, Stay, Exit };
 
 PairKey keyOf(const Collider& a, const Collider& b) {
     std::uint64_t x = a.instanceId(), y = b.instanceId();
@@ -60,6 +69,8 @@ struct PhysicsWorld::Impl {
     std::vector<Rigidbody*> bodies;
     std::set<PairKey> ignored;
     std::map<PairKey, PairState> pairs;
+    std::set<std::uint64_t> leftDuringStage;  // colliders removed while events are sent
+    bool sendingEvents = false;
     AabbTree tree;
 
     void markDirty(int id) {
@@ -133,7 +144,7 @@ struct PhysicsWorld::Impl {
     }
 
     // Casts a shape whose start bounds are `start` along a unit direction and gathers the
-    // hits in creation order.
+    // hits in creation order. A shape met at the start reports exactly -direction.
     template <class Cast>
     std::vector<RaycastHit> castAll(const Aabb& start, Vec3 direction, float maxDistance, LayerMask mask,
                                     TriggerRule rule, Cast cast) {
@@ -146,25 +157,103 @@ struct PhysicsWorld::Impl {
         visitSorted(ids, mask, hitsTriggers(rule), [&](const Proxy& p) {
             narrowphase::CastHit h;
             if (!cast(p.shape, h)) return;
-            hits.push_back({h.point, h.normal, h.distance, p.collider, hitTransform(p)});
+            hits.push_back(record(p, h, direction));
         });
         return hits;
     }
 
-    void dispatchTrigger(const PairState& pair, int kind);
-    void dispatchCollision(const PairState& pair, int kind);
+    // The nearest hit; among equally near ones the earliest created collider. The sweep
+    // is clipped at the nearest hit so far.
+    template <class Cast>
+    bool castClosest(const Aabb& start, Vec3 direction, float maxDistance, LayerMask mask, TriggerRule rule,
+                     Cast cast, RaycastHit& out) {
+        const bool triggers = hitsTriggers(rule);
+        const Proxy* best = nullptr;
+        narrowphase::CastHit bestHit;
+        tree.querySweep(start.center(), direction, maxDistance, start.halfExtents(), [&](ProxyId t, float max) {
+            const Proxy& p = proxies[static_cast<int>(tree.userData(t))];
+            narrowphase::CastHit h;
+            if (!passes(p, mask, triggers) || !cast(p.shape, h)) return max;
+            if (!best || h.distance < bestHit.distance || (h.distance == bestHit.distance && p.order < best->order)) {
+                best = &p;
+                bestHit = h;
+            }
+            return bestHit.distance;
+        });
+        if (!best) return false;
+        out = record(*best, bestHit, direction);
+        return true;
+    }
+
+    // Whether the cast hits anything at all; stops at the first hit.
+    template <class Cast>
+    bool castAny(const Aabb& start, Vec3 direction, float maxDistance, LayerMask mask, TriggerRule rule, Cast cast) {
+        const bool triggers = hitsTriggers(rule);
+        bool found = false;
+        tree.querySweep(start.center(), direction, maxDistance, start.halfExtents(), [&](ProxyId t, float max) {
+            const Proxy& p = proxies[static_cast<int>(tree.userData(t))];
+            narrowphase::CastHit h;
+            if (passes(p, mask, triggers) && cast(p.shape, h)) found = true;
+            return found ? -1.0f : max;
+        });
+        return found;
+    }
+
+    RaycastHit record(const Proxy& p, const narrowphase::CastHit& h, Vec3 direction) const {
+        Vec3 normal = h.initialOverlap ? -direction : h.normal;
+        return {h.point, normal, h.distance, p.collider, hitTransform(p)};
+    }
+
+    // Whether any collider that passes the filters overlaps `probe`; stops at the first.
+    bool overlapsAny(const Shape& probe, LayerMask mask, bool triggers) {
+        bool found = false;
+        Aabb area = boundsOf(probe);
+        tree.queryOverlap(area, [&](ProxyId t) {
+            const Proxy& p = proxies[static_cast<int>(tree.userData(t))];
+            if (passes(p, mask, triggers) && area.overlaps(p.bounds) && narrowphase::overlaps(p.shape, probe))
+                found = true;
+            return !found;
+        });
+        return found;
+    }
+
+    // One side of a pair, copied out of the proxy table: callbacks may add colliders
+    // (which can move the table) or remove them.
+    struct Side {
+        Collider* collider = nullptr;
+        Rigidbody* body = nullptr;
+    };
+    bool sideOf(std::uint64_t colliderId, Side& out) const {
+        auto it = byCollider.find(colliderId);
+        if (it == byCollider.end()) return false;
+        out = {proxies[it->second].collider, proxies[it->second].body};
+        return true;
+    }
+    // Both colliders still in the world, and neither left it (and came back) while this
+    // stage's events were being sent.
+    bool registered(const PairState& pair) const {
+        return byCollider.count(pair.a) && byCollider.count(pair.b) && !leftDuringStage.count(pair.a) &&
+               !leftDuringStage.count(pair.b);
+    }
+
+    void dispatch(const PairState& pair, PairEvent event);
+    void dispatchTrigger(const PairState& pair, PairEvent event);
+    void dispatchCollision(const PairState& pair, PairEvent event);
     void findPairs(std::map<PairKey, PairState>& out);
 };
 
 namespace {
 
-std::vector<Component*> receiversOf(Collider& collider, Rigidbody* body) {
-    std::vector<Component*> out;
+// Every component that hears about a collider's events: those on its object, then those
+// on its rigid body's object when that is another one. Held by checked handles since a
+// callback may destroy objects (a scene loaded on the spot).
+std::vector<Ref<Component>> receiversOf(Collider& collider, Rigidbody* body) {
+    std::vector<Ref<Component>> out;
     GameObject& go = collider.gameObject();
     if (!go.activeInHierarchy()) return out;
-    for (const auto& c : go.components()) out.push_back(c.get());
+    for (const auto& c : go.components()) out.emplace_back(c.get());
     if (body && &body->gameObject() != &go && body->gameObject().activeInHierarchy())
-        for (const auto& c : body->gameObject().components()) out.push_back(c.get());
+        for (const auto& c : body->gameObject().components()) out.emplace_back(c.get());
     return out;
 }
 
@@ -227,6 +316,7 @@ void PhysicsWorld::removeCollider(Collider& collider) {
     // Its pairs end silently: a returning collider starts with a new enter.
     std::uint64_t cid = collider.instanceId();
     std::erase_if(m.pairs, [cid](const auto& kv) { return kv.first.first == cid || kv.first.second == cid; });
+    if (m.sendingEvents) m.leftDuringStage.insert(cid);
     m.freeIds.push_back(id);
     collider.proxyId_ = -1;
 }
@@ -258,20 +348,28 @@ bool PhysicsWorld::isIgnored(const Collider& a, const Collider& b) const { retur
 // --- queries -------------------------------------------------------------------------------
 
 namespace {
-bool rejectArguments(const char* query, std::initializer_list<Vec3> vectors, std::initializer_list<float> numbers) {
-    bool bad = false;
+
+// Logs the fixed error line and returns true when any argument is NaN or infinite. The
+// distance may be +infinity (unbounded) but not NaN.
+bool rejectArguments(const char* query, std::initializer_list<Vec3> vectors, std::initializer_list<float> finites,
+                     float distance = 0.0f) {
+    bool bad = std::isnan(distance);
     for (Vec3 v : vectors) bad = bad || !finite(v);
-    for (float f : numbers) bad = bad || std::isnan(f);
+    for (float f : finites) bad = bad || !std::isfinite(f);
     if (bad) Log::error(std::string("Physics ") + query + ": rejected a NaN or infinite argument");
     return bad;
 }
+
+// A cast that can hit anything: a direction and a positive distance.
+bool castable(Vec3 dir, float maxDistance) { return !(dir == Vec3::zero()) && maxDistance > 0.0f; }
+
 }  // namespace
 
 std::vector<RaycastHit> PhysicsWorld::raycastAll(Vec3 origin, Vec3 direction, float maxDistance, LayerMask mask,
                                                  TriggerRule triggers) {
-    if (rejectArguments("raycastAll", {origin, direction}, {maxDistance})) return {};
-    Vec3 dir = direction.normalized();
-    if (dir == Vec3::zero() || !(maxDistance > 0.0f)) return {};
+    if (rejectArguments("raycastAll", {origin, direction}, {}, maxDistance)) return {};
+    Vec3 dir = unitDirection(direction);
+    if (!castable(dir, maxDistance)) return {};
     impl_->sync();
     return impl_->castAll(Aabb(origin, origin), dir, maxDistance, mask, triggers,
                           [&](const Shape& s, narrowphase::CastHit& h) {
@@ -281,57 +379,63 @@ std::vector<RaycastHit> PhysicsWorld::raycastAll(Vec3 origin, Vec3 direction, fl
 
 bool PhysicsWorld::raycast(Vec3 origin, Vec3 direction, RaycastHit& hit, float maxDistance, LayerMask mask,
                            TriggerRule triggers) {
-    std::vector<RaycastHit> hits = raycastAll(origin, direction, maxDistance, mask, triggers);
-    if (hits.empty()) return false;
-    const RaycastHit* best = &hits.front();
-    for (const RaycastHit& h : hits)
-        if (h.distance < best->distance) best = &h;
-    hit = *best;
-    return true;
+    if (rejectArguments("raycast", {origin, direction}, {}, maxDistance)) return false;
+    Vec3 dir = unitDirection(direction);
+    if (!castable(dir, maxDistance)) return false;
+    impl_->sync();
+    return impl_->castClosest(Aabb(origin, origin), dir, maxDistance, mask, triggers,
+                              [&](const Shape& s, narrowphase::CastHit& h) {
+        return narrowphase::raycast(s, origin, dir, maxDistance, h);
+    }, hit);
 }
 
 std::vector<RaycastHit> PhysicsWorld::sphereCastAll(Vec3 origin, float radius, Vec3 direction, float maxDistance,
                                                     LayerMask mask, TriggerRule triggers) {
-    if (rejectArguments("sphereCastAll", {origin, direction}, {radius, maxDistance}) || std::isinf(radius)) return {};
-    Vec3 dir = direction.normalized();
-    if (dir == Vec3::zero() || !(maxDistance > 0.0f)) return {};
+    if (rejectArguments("sphereCastAll", {origin, direction}, {radius}, maxDistance)) return {};
+    Vec3 dir = unitDirection(direction);
+    if (!castable(dir, maxDistance)) return {};
     impl_->sync();
-    Aabb start = boundsOf(SphereShape{origin, std::fabs(radius)});
+    float r = std::fabs(radius);
+    Aabb start = boundsOf(SphereShape{origin, r});
     return impl_->castAll(start, dir, maxDistance, mask, triggers, [&](const Shape& s, narrowphase::CastHit& h) {
-        return narrowphase::sphereCast(s, origin, std::fabs(radius), dir, maxDistance, h);
+        return narrowphase::sphereCast(s, origin, r, dir, maxDistance, h);
     });
 }
 
 std::vector<RaycastHit> PhysicsWorld::capsuleCastAll(Vec3 p1, Vec3 p2, float radius, Vec3 direction,
                                                      float maxDistance, LayerMask mask, TriggerRule triggers) {
-    if (rejectArguments("capsuleCastAll", {p1, p2, direction}, {radius, maxDistance}) || std::isinf(radius)) return {};
-    Vec3 dir = direction.normalized();
-    if (dir == Vec3::zero() || !(maxDistance > 0.0f)) return {};
+    if (rejectArguments("capsuleCastAll", {p1, p2, direction}, {radius}, maxDistance)) return {};
+    Vec3 dir = unitDirection(direction);
+    if (!castable(dir, maxDistance)) return {};
     impl_->sync();
-    Aabb start = boundsOf(CapsuleShape{p1, p2, std::fabs(radius)});
+    float r = std::fabs(radius);
+    Aabb start = boundsOf(CapsuleShape{p1, p2, r});
     return impl_->castAll(start, dir, maxDistance, mask, triggers, [&](const Shape& s, narrowphase::CastHit& h) {
-        return narrowphase::capsuleCast(s, p1, p2, std::fabs(radius), dir, maxDistance, h);
+        return narrowphase::capsuleCast(s, p1, p2, r, dir, maxDistance, h);
     });
 }
 
 bool PhysicsWorld::capsuleCast(Vec3 p1, Vec3 p2, float radius, Vec3 direction, float maxDistance, LayerMask mask,
                                TriggerRule triggers) {
-    return !capsuleCastAll(p1, p2, radius, direction, maxDistance, mask, triggers).empty();
+    if (rejectArguments("capsuleCast", {p1, p2, direction}, {radius}, maxDistance)) return false;
+    Vec3 dir = unitDirection(direction);
+    if (!castable(dir, maxDistance)) return false;
+    impl_->sync();
+    float r = std::fabs(radius);
+    Aabb start = boundsOf(CapsuleShape{p1, p2, r});
+    return impl_->castAny(start, dir, maxDistance, mask, triggers, [&](const Shape& s, narrowphase::CastHit& h) {
+        return narrowphase::capsuleCast(s, p1, p2, r, dir, maxDistance, h);
+    });
 }
 
 bool PhysicsWorld::checkCapsule(Vec3 p1, Vec3 p2, float radius, LayerMask mask, TriggerRule triggers) {
-    if (rejectArguments("checkCapsule", {p1, p2}, {radius}) || std::isinf(radius)) return false;
+    if (rejectArguments("checkCapsule", {p1, p2}, {radius})) return false;
     impl_->sync();
-    Shape probe = CapsuleShape{p1, p2, std::fabs(radius)};
-    bool found = false;
-    impl_->forCandidates(boundsOf(probe), mask, impl_->hitsTriggers(triggers), [&](const Impl::Proxy& p) {
-        if (!found && narrowphase::overlaps(p.shape, probe)) found = true;
-    });
-    return found;
+    return impl_->overlapsAny(CapsuleShape{p1, p2, std::fabs(radius)}, mask, impl_->hitsTriggers(triggers));
 }
 
 std::vector<Collider*> PhysicsWorld::overlapSphere(Vec3 center, float radius, LayerMask mask, TriggerRule triggers) {
-    if (rejectArguments("overlapSphere", {center}, {radius}) || std::isinf(radius)) return {};
+    if (rejectArguments("overlapSphere", {center}, {radius})) return {};
     impl_->sync();
     Shape probe = SphereShape{center, std::fabs(radius)};
     std::vector<Collider*> out;
@@ -381,49 +485,59 @@ void PhysicsWorld::Impl::findPairs(std::map<PairKey, PairState>& out) {
     }
 }
 
-void PhysicsWorld::Impl::dispatchTrigger(const PairState& pair, int kind) {
-    auto a = byCollider.find(pair.a), b = byCollider.find(pair.b);
-    if (a == byCollider.end() || b == byCollider.end()) return;
-    Proxy& pa = proxies[a->second];
-    Proxy& pb = proxies[b->second];
-    auto send = [kind](Proxy& receiver, Proxy& other) {
-        for (Component* c : receiversOf(*receiver.collider, receiver.body)) {
-            if (kind == 0) c->onTriggerEnter(*other.collider);
-            else if (kind == 1) c->onTriggerStay(*other.collider);
+void PhysicsWorld::Impl::dispatch(const PairState& pair, PairEvent event) {
+    if (pair.trigger)
+        dispatchTrigger(pair, event);
+    else
+        dispatchCollision(pair, event);
+}
+
+void PhysicsWorld::Impl::dispatchTrigger(const PairState& pair, PairEvent event) {
+    Side a, b;
+    if (!sideOf(pair.a, a) || !sideOf(pair.b, b)) return;
+    auto send = [event](const Side& receiver, const Side& other) {
+        for (const Ref<Component>& r : receiversOf(*receiver.collider, receiver.body)) {
+            Component* c = r.get();
+            if (!c) continue;
+            if (event == PairEvent::Enter) c->onTriggerEnter(*other.collider);
+            else if (event == PairEvent::Stay) c->onTriggerStay(*other.collider);
             else c->onTriggerExit(*other.collider);
         }
     };
-    send(pa, pb);
-    if (pa.live && pb.live) send(pb, pa);
+    send(a, b);
+    // A callback of the first side may have taken either collider out of the world.
+    if (registered(pair)) send(b, a);
 }
 
-void PhysicsWorld::Impl::dispatchCollision(const PairState& pair, int kind) {
-    auto a = byCollider.find(pair.a), b = byCollider.find(pair.b);
-    if (a == byCollider.end() || b == byCollider.end()) return;
-    Proxy& pa = proxies[a->second];
-    Proxy& pb = proxies[b->second];
-    auto send = [&](Proxy& receiver, Proxy& other, const narrowphase::Contact& seen) {
+void PhysicsWorld::Impl::dispatchCollision(const PairState& pair, PairEvent event) {
+    Side a, b;
+    if (!sideOf(pair.a, a) || !sideOf(pair.b, b)) return;
+    auto send = [&](const Side& receiver, const Side& other, const narrowphase::Contact& seen) {
         Collision collision;
         collision.collider = other.collider;
         collision.rigidbody = other.body;
-        collision.transform = hitTransform(other);
+        collision.transform = other.body ? &other.body->transform() : &other.collider->transform();
         collision.gameObject = &other.collider->gameObject();
-        if (kind != 2)
+        if (event != PairEvent::Exit)
             collision.contacts.push_back({seen.point, seen.normal, seen.separation, receiver.collider, other.collider});
-        for (Component* c : receiversOf(*receiver.collider, receiver.body)) {
-            if (kind == 0) c->onCollisionEnter(collision);
-            else if (kind == 1) c->onCollisionStay(collision);
+        for (const Ref<Component>& r : receiversOf(*receiver.collider, receiver.body)) {
+            Component* c = r.get();
+            if (!c) continue;
+            if (event == PairEvent::Enter) c->onCollisionEnter(collision);
+            else if (event == PairEvent::Stay) c->onCollisionStay(collision);
             else c->onCollisionExit(collision);
         }
     };
-    send(pa, pb, pair.onA);
-    if (pa.live && pb.live) send(pb, pa, pair.onB);
+    send(a, b, pair.onA);
+    if (registered(pair)) send(b, a, pair.onB);
 }
 
 void PhysicsWorld::physicsStage(World&) {
     Impl& m = *impl_;
-    // Kinematic bodies take the poses asked of them during the step.
+    // Kinematic bodies take the poses asked of them during the step. Bodies made
+    // non-kinematic after they woke are warned about here, once each.
     for (Rigidbody* body : std::vector<Rigidbody*>(m.bodies)) {
+        if (!body->isKinematic) body->warnIfNotKinematic();
         if (body->hasTargetRotation_) body->transform().setRotation(body->targetRotation_);
         if (body->hasTargetPosition_) body->transform().setPosition(body->targetPosition_);
         body->hasTargetPosition_ = body->hasTargetRotation_ = false;
@@ -434,25 +548,28 @@ void PhysicsWorld::physicsStage(World&) {
     m.findPairs(found);
     std::map<PairKey, Impl::PairState> previous;
     previous.swap(m.pairs);
+    m.sendingEvents = true;
 
-    // Enter and stay in key order, then exits of pairs that ended.
+    // Enter and stay in key order, then exits of pairs that ended. A pair whose trigger
+    // flag changed while it lasted ends as the old kind and begins as the new one.
     for (const auto& [key, state] : found) {
-        int kind = previous.count(key) ? 1 : 0;
-        if (state.trigger)
-            m.dispatchTrigger(state, kind);
-        else
-            m.dispatchCollision(state, kind);
+        auto before = previous.find(key);
+        if (before == previous.end()) {
+            m.dispatch(state, PairEvent::Enter);
+        } else if (before->second.trigger != state.trigger) {
+            m.dispatch(before->second, PairEvent::Exit);
+            m.dispatch(state, PairEvent::Enter);
+        } else {
+            m.dispatch(state, PairEvent::Stay);
+        }
     }
-    for (const auto& [key, state] : previous) {
-        if (found.count(key)) continue;
-        if (state.trigger)
-            m.dispatchTrigger(state, 2);
-        else
-            m.dispatchCollision(state, 2);
-    }
+    for (const auto& [key, state] : previous)
+        if (!found.count(key)) m.dispatch(state, PairEvent::Exit);
     // Keep the pairs whose colliders are still registered (a callback may have removed some).
     for (auto& [key, state] : found)
-        if (m.byCollider.count(state.a) && m.byCollider.count(state.b) && !m.ignored.count(key)) m.pairs[key] = state;
+        if (m.registered(state) && !m.ignored.count(key)) m.pairs[key] = state;
+    m.sendingEvents = false;
+    m.leftDuringStage.clear();
 }
 
 }  // namespace qm

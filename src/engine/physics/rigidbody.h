@@ -26,6 +26,10 @@ public:
 
 private:
     friend class PhysicsWorld;
+    // Logs the fixed warning the first time the body is found non-kinematic.
+    void warnIfNotKinematic();
+
+    bool warnedNotKinematic_ = false;
     bool hasTargetPosition_ = false;
     bool hasTargetRotation_ = false;
     Vec3 targetPosition_{};
