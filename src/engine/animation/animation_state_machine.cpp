@@ -64,16 +64,17 @@ bool AnimationStateMachine::hasState(int layer, int stateHash) const {
 }
 
 void AnimationStateMachine::ensureStarted() {
-    if (started_) return;
+    // Without states there is nothing to enter yet; states set later start at the next update.
+    if (started_ || states.empty()) return;
     started_ = true;
     ensureParameters();
-    int index = defaultState.empty() ? (states.empty() ? -1 : 0) : findState(defaultState);
+    int index = defaultState.empty() ? 0 : findState(defaultState);
     if (index < 0 && !defaultState.empty()) {
         Log::warning("Animation state machine on '" + gameObject().path() + "' has no default state '" + defaultState +
                      "'");
-        index = states.empty() ? -1 : 0;
+        index = 0;
     }
-    if (index >= 0) enter(index, 0.0f);
+    enter(index, 0.0f);
 }
 
 void AnimationStateMachine::enter(int index, float normalizedTime) {
