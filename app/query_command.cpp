@@ -2,6 +2,8 @@
 #include <algorithm>
 #include <cmath>
 #include <iostream>
+#include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -38,8 +40,8 @@ bool readVec(const nlohmann::json& q, const char* key, qm::Vec3& out, std::strin
     }
     float v[3] = {0, 0, 0};
     for (std::size_t i = 0; i < it->size(); ++i) {
-        if (!(*it)[i].is_number()) {
-            error = std::string("\"") + key + "\" must hold numbers";
+        if (!(*it)[i].is_number() || !std::isfinite((*it)[i].get<float>())) {
+            error = std::string("\"") + key + "\" must hold finite numbers";
             return false;
         }
         v[i] = (*it)[i].get<float>();
@@ -51,11 +53,48 @@ bool readVec(const nlohmann::json& q, const char* key, qm::Vec3& out, std::strin
 bool readFloat(const nlohmann::json& q, const char* key, float& out, std::string& error) {
     auto it = q.find(key);
     if (it == q.end()) return true;
-    if (!it->is_number()) {
-        error = std::string("\"") + key + "\" must be a number";
+    if (!it->is_number() || !std::isfinite(it->get<float>())) {
+        error = std::string("\"") + key + "\" must be a finite number";
         return false;
     }
     out = it->get<float>();
+    return true;
+}
+
+// The keys each query type needs; "distance", "mask" and "triggers" are optional.
+const std::map<std::string, std::vector<std::string>>& requiredKeys() {
+    static const std::map<std::string, std::vector<std::string>> keys = {
+        {"raycastAll", {"origin", "direction"}},
+        {"raycast", {"origin", "direction"}},
+        {"sphereCastAll", {"origin", "radius", "direction"}},
+        {"capsuleCastAll", {"p1", "p2", "radius", "direction"}},
+        {"capsuleCast", {"p1", "p2", "radius", "direction"}},
+        {"checkCapsule", {"p1", "p2", "radius"}},
+        {"overlapSphere", {"origin", "radius"}},
+    };
+    return keys;
+}
+
+bool checkKeys(const nlohmann::json& q, const std::string& type, std::string& error) {
+    static const std::set<std::string> known = {"type",   "origin",   "p1",   "p2",      "radius",
+                                                "direction", "distance", "mask", "triggers"};
+    for (const auto& [key, value] : q.items()) {
+        if (!known.count(key)) {
+            error = "unknown query key \"" + key + "\"";
+            return false;
+        }
+    }
+    auto needed = requiredKeys().find(type);
+    if (needed == requiredKeys().end()) {
+        error = "unknown query type '" + type + "'";
+        return false;
+    }
+    for (const std::string& key : needed->second) {
+        if (!q.contains(key)) {
+            error = type + " needs \"" + key + "\"";
+            return false;
+        }
+    }
     return true;
 }
 
@@ -72,12 +111,7 @@ bool parseQuery(const std::string& text, const qm::ProjectSettings& project, Que
         return false;
     }
     out.type = q["type"].get<std::string>();
-    static const std::vector<std::string> known = {"raycastAll", "raycast",     "sphereCastAll", "capsuleCastAll",
-                                                   "capsuleCast", "checkCapsule", "overlapSphere"};
-    if (std::find(known.begin(), known.end(), out.type) == known.end()) {
-        error = "unknown query type '" + out.type + "'";
-        return false;
-    }
+    if (!checkKeys(q, out.type, error)) return false;
     if (!readVec(q, "origin", out.origin, error) || !readVec(q, "p1", out.p1, error) ||
         !readVec(q, "p2", out.p2, error) || !readVec(q, "direction", out.direction, error) ||
         !readFloat(q, "radius", out.radius, error) || !readFloat(q, "distance", out.distance, error))
@@ -100,7 +134,11 @@ bool parseQuery(const std::string& text, const qm::ProjectSettings& project, Que
 
 using OrderedJson = nlohmann::ordered_json;
 
-OrderedJson vec(qm::Vec3 v) { return {qm::traceNumber(v.x), qm::traceNumber(v.y), qm::traceNumber(v.z)}; }
+// Shortest round-trip text of a float; adding +0 turns -0 into 0 so that printed
+// normals read the same whichever side a zero came from.
+double number(float value) { return qm::traceNumber(value + 0.0f); }
+
+OrderedJson vec(qm::Vec3 v) { return {number(v.x), number(v.y), number(v.z)}; }
 
 // Keys in the documented order: point, normal, distance, collider.
 OrderedJson hitsJson(const std::vector<qm::RaycastHit>& hits) {
@@ -108,7 +146,7 @@ OrderedJson hitsJson(const std::vector<qm::RaycastHit>& hits) {
     for (const auto& h : hits)
         out.push_back({{"point", vec(h.point)},
                        {"normal", vec(h.normal)},
-                       {"distance", qm::traceNumber(h.distance)},
+                       {"distance", number(h.distance)},
                        {"collider", h.collider->gameObject().path()}});
     return out;
 }
@@ -133,7 +171,13 @@ int runQueryCommand(const std::vector<std::string>& args, const qm::RuntimeHooks
     qm::World& world = runtime->world();
     QueryArgs q;
     if (!parseQuery(queryText, world.project(), q, message)) return failCommand(message);
-    if (!world.scenes().loadSceneNow(scene)) return failCommand("cannot load scene '" + scene + "'");
+    bool loaded = world.scenes().loadSceneNow(scene);
+    const qm::DataProblems& problems = world.scenes().lastProblems();
+    if (!loaded || !problems.empty()) {
+        message = "cannot load scene '" + scene + "'";
+        if (!problems.empty()) message += ": " + problems.all().front().text();
+        return failCommand(message);
+    }
 
     qm::PhysicsWorld& physics = qm::PhysicsWorld::of(world);
     OrderedJson result;
