@@ -2,15 +2,19 @@
 
 #include "engine/runtime/runtime_hooks.h"
 #include "game/collision/collision_registration.h"
+#include "game/control/ability_registration.h"
 #include "game/control/control_registration.h"
 #include "game/input/game_input_registration.h"
 #include "game/levels/levels_registration.h"
 #include "game/presentation/presentation_registration.h"
+#include "game/world/world_registration.h"
 
 void registerGame(qm::RuntimeHooks& hooks) {
     registerCollision(hooks);
     registerControl(hooks);
+    registerAbilities(hooks);
     registerGameInput(hooks);
     registerLevels(hooks);
+    registerWorld(hooks);
     registerPresentation(hooks);
 }

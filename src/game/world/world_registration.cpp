@@ -1,0 +1,12 @@
+#include "game/world/world_registration.h"
+
+#include "engine/runtime/runtime_hooks.h"
+#include "game/world/ladder.h"
+#include "game/world/net.h"
+#include "game/world/one_way_platform.h"
+
+void registerWorld(qm::RuntimeHooks& hooks) {
+    hooks.registry.add<Ladder>();
+    hooks.registry.add<Net>();
+    hooks.registry.add<OneWayPlatform>();
+}

@@ -1,0 +1,8 @@
+#pragma once
+
+namespace qm {
+struct RuntimeHooks;
+}
+
+// Ladders, nets and one-way platforms.
+void registerWorld(qm::RuntimeHooks& hooks);
