@@ -6,10 +6,14 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 #include <random>
 #include <string>
 
+#include "engine/physics/geometry/capsule_cast.h"
 #include "engine/physics/geometry/proximity.h"
+#include "engine/physics/geometry/ray_cast.h"
+#include "engine/physics/geometry/sphere_cast.h"
 #include "physics_test_scene.h"
 
 namespace qm {
@@ -300,6 +304,54 @@ TEST(PhysicsOracle, RandomCastsThroughTheWorldMatchBruteForce) {
         EXPECT_GT(tally.initial, 10);
         EXPECT_LT(tally.grazing * 50, tally.decided);
     }
+}
+
+// Level-like scenes on a quarter-unit grid: unturned blocks whose faces line up, casts
+// along the axes that slide exactly along faces or start exactly touching. Every
+// collider cast on its own must give the world's answer, bit for bit.
+TEST(PhysicsOracle, GridScenesMatchCollidersCastOneByOne) {
+    std::mt19937 rng(5u);
+    auto grid = [&](int lo, int hi) { return float(std::uniform_int_distribution<int>(lo, hi)(rng)) * 0.25f; };
+    PhysicsScene s;
+    std::vector<Collider*> colliders;
+    for (int i = 0; i < 120; ++i) {
+        Vec3 at{grid(-40, 40), grid(-20, 20), 0};
+        Vec3 size{grid(1, 12), grid(1, 6), 2};
+        colliders.push_back(&s.box("b" + std::to_string(i), at, size));
+    }
+    const Vec3 axes[] = {Vec3::up(), Vec3::down(), Vec3::left(), Vec3::right()};
+    int hits = 0, touching = 0;
+    for (int i = 0; i < 400; ++i) {
+        Vec3 o{grid(-40, 40), grid(-20, 20), 0};
+        Vec3 dir = axes[i % 4];
+        float r = grid(1, 3), maxDistance = grid(1, 24);
+        CapsuleShape capsule{o, o + Vec3{0, grid(0, 4), 0}, r};
+        int kind = (i / 4) % 3;
+        std::vector<RaycastHit> got =
+            kind == 0 ? s.physics.raycastAll(o, dir, maxDistance)
+            : kind == 1 ? s.physics.sphereCastAll(o, r, dir, maxDistance, LayerMask::all())
+                        : s.physics.capsuleCastAll(capsule.p0, capsule.p1, r, dir, maxDistance, LayerMask::all());
+        std::size_t next = 0;
+        for (Collider* c : colliders) {
+            Shape target = c->worldShape();
+            std::optional<ShapeHit> alone =
+                kind == 0 ? rayCast(o, dir, maxDistance, target)
+                : kind == 1 ? sphereCast({o, r}, dir, maxDistance, target)
+                            : capsuleCast(capsule, dir, maxDistance, target);
+            if (!alone) continue;
+            ++hits;
+            touching += alone->initialOverlap ? 1 : 0;
+            ASSERT_LT(next, got.size()) << "cast " << i << " dropped " << c->gameObject().name();
+            ASSERT_EQ(got[next].collider, c) << "cast " << i;
+            EXPECT_EQ(got[next].distance, alone->distance);
+            EXPECT_EQ(got[next].point, alone->point);
+            EXPECT_EQ(got[next].normal, alone->initialOverlap ? -dir : alone->normal);
+            ++next;
+        }
+        EXPECT_EQ(next, got.size()) << "cast " << i << " reported extra hits";
+    }
+    EXPECT_GT(hits, 300);
+    EXPECT_GT(touching, 20);
 }
 
 }  // namespace
