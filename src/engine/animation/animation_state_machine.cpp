@@ -68,6 +68,7 @@ void AnimationStateMachine::ensureStarted() {
     if (started_ || states.empty()) return;
     started_ = true;
     ensureParameters();
+    captureDefaults();
     int index = defaultState.empty() ? 0 : findState(defaultState);
     if (index < 0 && !defaultState.empty()) {
         Log::warning("Animation state machine on '" + gameObject().path() + "' has no default state '" + defaultState +
@@ -77,7 +78,24 @@ void AnimationStateMachine::ensureStarted() {
     enter(index, 0.0f);
 }
 
+void AnimationStateMachine::captureDefaults() {
+    defaults_.clear();
+    for (const AnimationState& state : states)
+        for (const PropertyCurve& c : state.motion.curves) {
+            bool known = false;
+            for (const AnimatedDefault& d : defaults_) known = known || (d.path == c.path && d.property == c.property);
+            float value = 0.0f;
+            if (!known && ClipSampler::read(gameObject(), c.path, c.property, value))
+                defaults_.push_back({c.path, c.property, value});
+        }
+}
+
+void AnimationStateMachine::restoreDefaults() {
+    for (const AnimatedDefault& d : defaults_) ClipSampler::write(gameObject(), d.path, d.property, d.value);
+}
+
 void AnimationStateMachine::enter(int index, float normalizedTime) {
+    restoreDefaults();
     current_ = index;
     ++generation_;
     entered_ = normalizedTime <= 0.0f;
@@ -90,9 +108,11 @@ bool AnimationStateMachine::play(int stateHash, int layer, float normalizedTime)
     if (layer != 0) return false;
     const int index = findState(stateHash);
     if (index < 0) return false;
-    const bool wasStarted = started_;
-    started_ = true;  // an explicit play wins over the default state
-    if (!wasStarted) ensureParameters();
+    if (!started_) {
+        started_ = true;  // an explicit play wins over the default state
+        ensureParameters();
+        captureDefaults();
+    }
     if (normalizedTime == kFromStartUnlessCurrent) {
         if (index == current_) return true;
         normalizedTime = 0.0f;
@@ -135,6 +155,7 @@ bool AnimationStateMachine::isPlaying(std::string_view stateName) const {
 }
 
 void AnimationStateMachine::resetToDefault() {
+    restoreDefaults();  // so that the defaults taken again are the original ones
     values_.clear();
     started_ = false;
     current_ = -1;

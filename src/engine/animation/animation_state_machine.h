@@ -27,7 +27,9 @@ QM_ENUM_INFO(AnimationUpdateMode, {"Normal", 0}, {"UnscaledTime", 1})
 // sent; the pose is applied; then the first transition whose conditions hold (transitions
 // from any state first, then the others, each in list order) switches to its target.
 // The machine starts in `defaultState` (the first state when empty) when it awakes and keeps
-// its state across deactivation; resetToDefault() starts over.
+// its state across deactivation; resetToDefault() starts over. A property that any state
+// animates goes back to its value at the machine's start whenever a state begins that does
+// not animate it, so no state leaves another's pose behind.
 class AnimationStateMachine final : public Component {
     QM_COMPONENT(AnimationStateMachine)
 
@@ -93,6 +95,8 @@ private:
     int findState(int hash) const;
     int findState(std::string_view name) const;
     void ensureStarted();
+    void captureDefaults();
+    void restoreDefaults();
     void ensureParameters() const;
     void enter(int index, float normalizedTime);
     float currentLength() const;
@@ -113,7 +117,13 @@ private:
     bool entered_ = false;  // the current state began this update: events at 0 are due
     std::uint64_t generation_ = 0;  // bumped on every state entry
     mutable std::vector<float> values_;
+    struct AnimatedDefault {
+        std::string path;
+        AnimatedProperty property;
+        float value;
+    };
     ClipSampler sampler_;
+    std::vector<AnimatedDefault> defaults_;
     std::set<std::string> unreceived_;  // events already reported as unhandled
 };
 

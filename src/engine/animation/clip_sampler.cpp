@@ -23,31 +23,49 @@ void setAlpha(GameObject& go, float alpha) {
     for (auto* r : go.getComponents<BoxVisual>()) r->color.a = alpha;
 }
 
-void setProperty(Transform& t, AnimatedProperty property, float value) {
-    switch (property) {
-        case AnimatedProperty::PositionX:
-        case AnimatedProperty::PositionY:
-        case AnimatedProperty::PositionZ: {
-            Vec3 p = t.localPosition();
-            p[static_cast<int>(property) - static_cast<int>(AnimatedProperty::PositionX)] = value;
-            t.setLocalPosition(p);
-            break;
-        }
-        case AnimatedProperty::ScaleX:
-        case AnimatedProperty::ScaleY:
-        case AnimatedProperty::ScaleZ: {
-            Vec3 s = t.localScale();
-            s[static_cast<int>(property) - static_cast<int>(AnimatedProperty::ScaleX)] = value;
-            t.setLocalScale(s);
-            break;
-        }
-        case AnimatedProperty::ColorAlpha:
-            setAlpha(t.gameObject(), value);
-            break;
-    }
+bool getAlpha(const GameObject& go, float& out) {
+    if (auto* r = go.getComponent<SpriteRenderer>()) out = r->color.a;
+    else if (auto* t = go.getComponent<TextMesh>()) out = t->color.a;
+    else if (auto* st = go.getComponent<ScreenText>()) out = st->color.a;
+    else if (auto* b = go.getComponent<BoxVisual>()) out = b->color.a;
+    else return false;
+    return true;
+}
+
+int axisOf(AnimatedProperty p, AnimatedProperty first) { return static_cast<int>(p) - static_cast<int>(first); }
+
+bool isPosition(AnimatedProperty p) { return p <= AnimatedProperty::PositionZ; }
+
+Transform* targetOf(GameObject& root, const std::string& path) {
+    return path.empty() ? &root.transform() : root.transform().find(path);
 }
 
 }  // namespace
+
+bool ClipSampler::read(GameObject& root, const std::string& path, AnimatedProperty property, float& out) {
+    Transform* t = targetOf(root, path);
+    if (!t) return false;
+    if (property == AnimatedProperty::ColorAlpha) return getAlpha(t->gameObject(), out);
+    out = isPosition(property) ? t->localPosition()[axisOf(property, AnimatedProperty::PositionX)]
+                               : t->localScale()[axisOf(property, AnimatedProperty::ScaleX)];
+    return true;
+}
+
+void ClipSampler::write(GameObject& root, const std::string& path, AnimatedProperty property, float value) {
+    Transform* t = targetOf(root, path);
+    if (!t) return;
+    if (property == AnimatedProperty::ColorAlpha) {
+        setAlpha(t->gameObject(), value);
+    } else if (isPosition(property)) {
+        Vec3 p = t->localPosition();
+        p[axisOf(property, AnimatedProperty::PositionX)] = value;
+        t->setLocalPosition(p);
+    } else {
+        Vec3 s = t->localScale();
+        s[axisOf(property, AnimatedProperty::ScaleX)] = value;
+        t->setLocalScale(s);
+    }
+}
 
 void ClipSampler::forget() {
     shownClip_ = nullptr;
@@ -86,10 +104,7 @@ void ClipSampler::applyFrame(const AnimationClip& clip, GameObject& root, float 
 }
 
 void ClipSampler::applyCurves(const AnimationClip& clip, GameObject& root, float local) const {
-    for (const PropertyCurve& c : clip.curves) {
-        Transform* target = c.path.empty() ? &root.transform() : root.transform().find(c.path);
-        if (target) setProperty(*target, c.property, c.curve.evaluate(local));
-    }
+    for (const PropertyCurve& c : clip.curves) write(root, c.path, c.property, c.curve.evaluate(local));
 }
 
 }  // namespace qm

@@ -1,5 +1,9 @@
 #pragma once
 
+#include <string>
+
+#include "engine/animation/property_curve.h"
+
 namespace qm {
 
 class GameObject;
@@ -14,6 +18,11 @@ public:
     void apply(const AnimationClip& clip, GameObject& root, float seconds);
     // The next apply writes its frame even when it is the one shown last.
     void forget();
+
+    // One animated property of the object at `path` below `root` (alpha: of its first
+    // coloured renderer). False when there is no such object or nothing to read.
+    static bool read(GameObject& root, const std::string& path, AnimatedProperty property, float& out);
+    static void write(GameObject& root, const std::string& path, AnimatedProperty property, float value);
 
 private:
     void applyFrame(const AnimationClip& clip, GameObject& root, float local);

@@ -281,6 +281,23 @@ TEST_F(StateMachineTest, CurvesDrivePositionScaleAndAlphaOfTheObjectAndItsChildr
     EXPECT_FLOAT_EQ(object->transform().localScale().x, 3.0f);
 }
 
+TEST_F(StateMachineTest, AStateThatDoesNotAnimateAPropertyPutsItBackToItsStartingValue) {
+    object->transform().setLocalScale({2.0f, 2.0f, 1.0f});
+    AnimationState stretch = framesState("Sprint", 1, true);
+    stretch.motion.curves = {{"", AnimatedProperty::ScaleX, AnimationCurve::constant(0, 1, 3.0f)},
+                             {"", AnimatedProperty::ColorAlpha, AnimationCurve::constant(0, 1, 0.25f)}};
+    machine->states = {framesState("Run", 1, true), stretch};
+    machine->play("Sprint");
+    EXPECT_FLOAT_EQ(object->transform().localScale().x, 3.0f);
+    EXPECT_FLOAT_EQ(renderer->color.a, 0.25f);
+    machine->play("Run");
+    EXPECT_EQ(object->transform().localScale(), Vec3(2.0f, 2.0f, 1.0f));
+    EXPECT_FLOAT_EQ(renderer->color.a, 1.0f);
+    machine->play("Sprint");
+    machine->resetToDefault();
+    EXPECT_FLOAT_EQ(object->transform().localScale().x, 2.0f);
+}
+
 TEST_F(StateMachineTest, PerFrameUpdatingFollowsGameOrRealTime) {
     machine->states = {framesState("Idle", 10, true)};  // 1 s
     test::stepFrames(*world, 5);
