@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -43,11 +44,28 @@ struct Script {
     }
 };
 
+// The sandbox as it is, or with the character's default movement only: the controller's
+// ability manager unset, so the jumps below are the controller's own.
+enum class Abilities { AsInTheSandbox, None };
+
+std::string sceneFor(Abilities abilities, const qm::test::TempDir& dir) {
+    if (abilities == Abilities::AsInTheSandbox) return "scenes/sandbox.json";
+    std::ifstream in(qm::defaultContentDir() / "scenes/sandbox.json");
+    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    Json scene = Json::parse(text, nullptr, true, true);
+    for (Json& object : scene["objects"])
+        if (object.value("prefab", "") == "prefabs/player.json") {
+            if (!object.contains("components")) object["components"] = Json::array();
+            object["components"].push_back({{"type", "GroundedCharacterController"}, {"m_AbilityManager", nullptr}});
+        }
+    return dir.write("sandbox_default_movement.json", scene.dump()).string();
+}
+
 // Runs the sandbox and returns one trace line per physics step.
-std::vector<Json> runSandbox(const Script& script, int frames) {
+std::vector<Json> runSandbox(const Script& script, int frames, Abilities abilities = Abilities::None) {
     qm::test::TempDir dir;
     qm::SimOptions options;
-    options.scene = "scenes/sandbox.json";
+    options.scene = sceneFor(abilities, dir);
     options.frames = frames;
     options.inputScript = dir.write("input.json", Json{{"events", script.events}}.dump()).string();
     options.traceFile = (dir.path() / "trace.jsonl").string();
@@ -79,17 +97,19 @@ int frameForStep(int step) {
 }
 
 // Walk right, stop, jump up and right onto the low step, jump onto the high step, run off
-// its far end.
+// its far end. Each jump is held until just before its top (0.4 s), so it reaches its full
+// height and nothing that answers to a longer hold takes over.
 Script courseScript() {
     Script s;
     s.axis(5, "MoveRL", 1.0f).axis(25, "MoveRL", 0.0f);
-    s.button(60, "Jump", true).axis(60, "MoveRL", 1.0f).button(110, "Jump", false);
-    s.button(150, "Jump", true).button(200, "Jump", false);
+    s.button(60, "Jump", true).axis(60, "MoveRL", 1.0f).button(82, "Jump", false);
+    s.button(150, "Jump", true).button(172, "Jump", false);
     return s;
 }
 
 TEST(SandboxScenario, WalkingRightRunsThenBrakesToRestWithoutReversing) {
-    const auto trace = runSandbox(Script().axis(5, "MoveRL", 1.0f).axis(25, "MoveRL", 0.0f), 60);
+    const auto trace =
+        runSandbox(Script().axis(5, "MoveRL", 1.0f).axis(25, "MoveRL", 0.0f), 60, Abilities::AsInTheSandbox);
     ASSERT_GT(trace.size(), 40u);
     float top = 0.0f;
     bool ran = false;
@@ -121,6 +141,7 @@ TEST(SandboxScenario, AJumpFromStandingLandsOnTheLowStep) {
     const auto trace = runSandbox(courseScript(), 140);
     bool jumped = false, rose = false, fell = false;
     for (const Json& l : trace) {
+        EXPECT_EQ(l["module"], "");  // the default movement only
         if (std::fabs(vy(l) - 16.0f) < 1e-3f) jumped = true;
         if (l["sprite"] == "JumpSide" || l["sprite"] == "JumpStraight") rose = true;
         if (l["sprite"] == "FallSide") fell = true;
@@ -166,7 +187,7 @@ TEST(SandboxScenario, RunningOffTheLedgeAJumpStartsWithinTheGraceTimeOnly) {
         bool jumped = false;
         for (int step = offStep; step < offStep + 30; ++step) {
             const Json l = at(trace, step);
-            if (std::fabs(vy(l) - 16.0f) < 1e-3f) {
+            if (std::fabs(vy(l) - 16.0f) < 1e-3f && l["module"] == "") {
                 jumped = true;
                 EXPECT_FALSE(l["grounded"].get<bool>());
                 EXPECT_LE(step, offStep + 5);  // inside 0.1 s of the last grounded step
