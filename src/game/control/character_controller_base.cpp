@@ -115,6 +115,10 @@ std::string CharacterControllerBase::GetCurrentSpriteState() {
 
 AbilityModuleManager* CharacterControllerBase::GetAbilityModuleManager() const { return m_AbilityManager.get(); }
 
+void CharacterControllerBase::SetAbilityModuleManager(AbilityModuleManager* a_AbilityManager) {
+    m_AbilityManager = a_AbilityManager;
+}
+
 void CharacterControllerBase::InitAbilities() {
     if (AbilityModuleManager* manager = m_AbilityManager.get()) manager->InitAllModules(this);
 }
@@ -151,6 +155,7 @@ std::string CharacterControllerBase::GetRunningModuleName() const {
 #else
 
 AbilityModuleManager* CharacterControllerBase::GetAbilityModuleManager() const { return nullptr; }
+void CharacterControllerBase::SetAbilityModuleManager(AbilityModuleManager*) {}
 void CharacterControllerBase::InitAbilities() {}
 void CharacterControllerBase::RunAbilityStep() { DefaultUpdateMovement(); }
 void CharacterControllerBase::ExitAbilities() {}

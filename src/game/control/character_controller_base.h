@@ -23,8 +23,10 @@ public:
     static constexpr const char* kTypeName = "CharacterControllerBase";
 
     ControlledCollider* GetCollider() const;
-    // Set-up in code (tests, tools): the body, before the controller is created.
+    // Set-up in code (tests, tools): the body and the ability manager, before the
+    // controller is created.
     void SetControlledCollider(ControlledCollider* a_Collider);
+    void SetAbilityModuleManager(AbilityModuleManager* a_AbilityManager);
     // May be none: the controller then only uses its default movement.
     AbilityModuleManager* GetAbilityModuleManager() const;
 
