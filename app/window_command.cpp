@@ -27,7 +27,7 @@
 namespace {
 
 struct WindowArgs {
-    std::string scene = "scenes/sample.json";
+    std::string scene = "scenes/sandbox.json";
     std::string screenshot;
     long long frames = -1;
     std::string input;
