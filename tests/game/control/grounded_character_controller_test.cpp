@@ -13,6 +13,7 @@
 #include "game/collision/c_side_cast_info.h"
 #include "game/collision/capsule_volume_integrity.h"
 #include "game/input/direction_input.h"
+#include "game/presentation/sprite_animator.h"
 
 using namespace control_test;
 using qm::Vec2;
@@ -392,8 +393,15 @@ TEST_F(GroundedTest, SetPositionRefreshesTheContactContextAtOnce) {
     EXPECT_FALSE(rig.collider->IsGrounded());
 }
 
-TEST_F(GroundedTest, SpawnAndResetStopsPlacesAndDropsTheContactPoints) {
-    makeOnFloor();
+TEST_F(GroundedTest, SpawnAndResetStopsPlacesDropsTheContactPointsAndFacesRight) {
+    SpriteAnimator* sprite = nullptr;
+    makeOnFloor([&](GroundedRig& r) {
+        qm::GameObject& pivot = world->createObject("Pivot", &r.go->transform());
+        sprite = &world->createObject("Sprite", &pivot.transform()).addComponent<SpriteAnimator>();
+        sprite->m_CharacterController = r.controller;
+        sprite->m_CapsuleCollider = r.collider;
+    });
+    sprite->m_LastGoodDirection = {-1.0f, 0.0f};
     rig.controller->SetPosition({-4.0f, 5.0f, 0.0f});
     rig.collider->SetVelocity({4.0f, -9.0f});
     rig.collider->AddColPoint(&rig.go->transform(), {0.0f, 0.0f, 0.0f}, {0.0f, 1.0f, 0.0f});
@@ -403,6 +411,7 @@ TEST_F(GroundedTest, SpawnAndResetStopsPlacesAndDropsTheContactPoints) {
     EXPECT_VEC_NEAR(rig.pos(), Vec3(2.0f, 1.0f, 0.0f), kTol);
     EXPECT_TRUE(rig.collider->IsGrounded());
     EXPECT_TRUE(rig.solver->GetColPoints().empty());
+    EXPECT_EQ(sprite->m_LastGoodDirection, Vec2(1.0f, 0.0f));
 }
 
 TEST_F(GroundedTest, OffCharacterSwitchesTheBodyInputAndExtraScripts) {
