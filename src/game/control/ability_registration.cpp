@@ -14,6 +14,7 @@
 #include "game/control/ledge_hang_module.h"
 #include "game/control/level_start_ability_lock.h"
 #include "game/control/net_climb_module.h"
+#include "game/control/place_character_event.h"
 #include "game/control/sliding_module.h"
 #include "game/control/sprint_module.h"
 #include "game/control/swim_module.h"
@@ -46,4 +47,5 @@ void registerAbilities(qm::RuntimeHooks& hooks) {
     registry.add<JetpackModule>();
     registry.add<EdgeClimbModule>();
     registry.add<LedgeHangModule>();
+    hooks.scriptEvents.push_back(placeCharacterEvent());
 }

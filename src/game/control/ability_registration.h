@@ -4,5 +4,6 @@ namespace qm {
 struct RuntimeHooks;
 }
 
-// The ability manager, every ability module and the unlock components.
+// The ability manager, every ability module and the unlock components; the input-script
+// event that places the character.
 void registerAbilities(qm::RuntimeHooks& hooks);
