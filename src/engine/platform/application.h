@@ -17,10 +17,14 @@ public:
     // True under the window loop, false in headless runs and tests.
     bool hasWindow() const { return hasWindow_; }
     void setHasWindow(bool w) { hasWindow_ = w; }
+    // Frames per second the window loop paces itself to (on top of vsync); 0 or less: no cap.
+    void setTargetFrameRate(int fps) { targetFrameRate_ = fps; }
+    int targetFrameRate() const { return targetFrameRate_; }
 
 private:
     bool quitRequested_ = false;
     bool hasWindow_ = false;
+    int targetFrameRate_ = 0;
 };
 
 }  // namespace qm

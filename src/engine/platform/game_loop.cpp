@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <thread>
 
 #include "engine/core/world.h"
 #include "engine/platform/application.h"
@@ -56,6 +57,12 @@ long long GameLoop::run(const LoopOptions& options) {
         if (lastFrame && options.afterLastFrame) options.afterLastFrame();
         window_.swap();
         if (app.quitRequested()) break;
+        // Pace to the requested frame rate when vsync alone runs faster.
+        if (app.targetFrameRate() > 0 && options.fixedFrameDelta <= 0.0) {
+            auto due = now + std::chrono::duration_cast<Clock::duration>(
+                                 std::chrono::duration<double>(1.0 / app.targetFrameRate()));
+            std::this_thread::sleep_until(due);
+        }
     }
     return frame;
 }

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "engine/core/world.h"
+#include "engine/platform/application.h"
 #include "engine/data/field_visitor.h"
 #include "engine/input/input_map.h"
 #include "engine/log/log.h"
@@ -41,7 +42,7 @@ void theManager::visitFields(qm::FieldVisitor& v) {
 }
 
 void theManager::awake() {
-    // The engine has no frame pacing of its own yet: TargetFrameRate is kept for the window.
+    qm::Application::of(world()).setTargetFrameRate(TargetFrameRate);
     We::eui = world().system<qm::InputMap>();
     if (!We::theM) {
         We::theM = this;
