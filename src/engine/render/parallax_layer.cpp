@@ -1,5 +1,6 @@
 #include "engine/render/parallax_layer.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/core/world.h"
@@ -18,6 +19,7 @@ void ParallaxLayer::visitFields(FieldVisitor& v) {
     v.field("fillView", fillView, "stretch over the whole view");
     v.field("tile", tile, "repeat sideways");
     v.field("height", height, "world height of the layer when not filling the view");
+    v.field("extendDown", extendDown, "stretch the bottom row down past the view");
     visitRendererFields(v);
 }
 
@@ -62,6 +64,12 @@ void ParallaxLayer::collectDraws(RenderContext& context) {
     Vec3 base{0.0f, anchor.y, anchor.z};
     QuadBuilder::add(item.call.vertices, base, Quat::identity(), Vec3::one(), left, y0, right, y1, {u0, 0, u1 - u0, 1},
                      tint);
+    if (extendDown) {
+        // The bottom texel row (a hair inside, clear of the wrap), stretched to below the view.
+        float bottom = std::min(y0, camPos.y - anchor.y - viewH * 1.1f) - 1.0f;
+        QuadBuilder::add(item.call.vertices, base, Quat::identity(), Vec3::one(), left, bottom, right, y0,
+                         {u0, 0.998f, u1 - u0, 0.0f}, tint);
+    }
 }
 
 }  // namespace qm

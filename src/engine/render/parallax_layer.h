@@ -21,6 +21,9 @@ public:
     bool fillView = false;
     bool tile = true;
     float height = 6.0f;
+    // Continue the layer's bottom row down past the view, so a high camera never shows a
+    // bare band of sky under the nearest silhouette.
+    bool extendDown = false;
 
     ParallaxLayer() { sortingLayerName = "Background"; }
     void visitFields(FieldVisitor& v) override;
