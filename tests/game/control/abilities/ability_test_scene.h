@@ -154,14 +154,31 @@ inline Character addCharacter(qm::World& world, Vec3 position, const std::vector
 using control_test::setMove;
 using control_test::step;
 
+// Puts the stick at `v` and steps until the character's movement input reads it (the
+// joystick reports a frame late and is sampled at the end of a frame).
+inline void holdMove(qm::World& world, const Character& c, Vec2 v) {
+    setMove(world, v);
+    const Vec2 target = Vec2::clampLength(v, 1.0f);
+    for (int i = 0; i < 5 && (c.controller->GetInputMovement() - target).length() > 1e-5f; ++i) step(world);
+}
+
 // A world with play running; the global references are cleared with it.
 struct AbilityTest : ::testing::Test {
+    const qm::RuntimeHooks& hooks;
     std::unique_ptr<qm::World> world;
-    explicit AbilityTest(const qm::RuntimeHooks& hooks = gameHooks()) : world(makeWorld(hooks)) {
+    explicit AbilityTest(const qm::RuntimeHooks& h = gameHooks()) : hooks(h) { freshWorld(); }
+    ~AbilityTest() override { dropWorld(); }
+
+    // An empty world with play running, replacing the current one.
+    void freshWorld() {
+        dropWorld();
+        world = makeWorld(hooks);
         control_test::addManager(*world);
         addInputAxes(*world);
     }
-    ~AbilityTest() override {
+
+private:
+    void dropWorld() {
         world.reset();
         We::theM = nullptr;
         We::eui = nullptr;
