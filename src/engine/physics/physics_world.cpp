@@ -423,8 +423,10 @@ bool PhysicsWorld::capsuleCast(Vec3 p1, Vec3 p2, float radius, Vec3 direction, f
     impl_->sync();
     float r = std::fabs(radius);
     Aabb start = boundsOf(CapsuleShape{p1, p2, r});
+    // Only what the capsule would run into counts: shapes it already touches or overlaps
+    // where it starts do not block the move (callers that care ask checkCapsule).
     return impl_->castAny(start, dir, maxDistance, mask, triggers, [&](const Shape& s, narrowphase::CastHit& h) {
-        return narrowphase::capsuleCast(s, p1, p2, r, dir, maxDistance, h);
+        return narrowphase::capsuleCast(s, p1, p2, r, dir, maxDistance, h) && !h.initialOverlap;
     });
 }
 

@@ -43,6 +43,8 @@ public:
     // A capsule from sphere centre p1 to sphere centre p2 swept along `direction`.
     std::vector<RaycastHit> capsuleCastAll(Vec3 p1, Vec3 p2, float radius, Vec3 direction, float maxDistance,
                                            LayerMask mask, TriggerRule triggers = TriggerRule::UseGlobal);
+    // Would the capsule run into anything? Shapes it already touches or overlaps at the start
+    // do not count (capsuleCastAll reports those with distance 0; checkCapsule tests them).
     bool capsuleCast(Vec3 p1, Vec3 p2, float radius, Vec3 direction, float maxDistance, LayerMask mask,
                      TriggerRule triggers = TriggerRule::UseGlobal);
     bool checkCapsule(Vec3 p1, Vec3 p2, float radius, LayerMask mask, TriggerRule triggers = TriggerRule::UseGlobal);

@@ -120,12 +120,14 @@ TEST_F(CapsuleTransformTest, CopyNeverTouchesTheSceneObjectUntilApplied) {
     EXPECT_FALSE(pose.IsCopy());
 }
 
-TEST_F(CapsuleTransformTest, MoveTestSeesWhatTheCapsuleTouchesAndTheMarginForgivesGrazing) {
-    // A wall whose face dents the capsule's right side by 0.01.
+TEST_F(CapsuleTransformTest, MoveTestSeesWhatTheCapsuleTouchesAheadButNotWhatItSlidesAlong) {
+    // A wall whose face dents the capsule's right side by 0.01: the back-off lets the test
+    // see it when moving into it; moving along it (or away) it does not block.
     addBox(*world, {0.74f, 0.0f, 0.0f}, {1.0f, 4.0f, 1.0f}, 0.0f, "Wall");
     EXPECT_FALSE(pose.CanMove({0.1f, 0.0f, 0.0f}, false));
-    EXPECT_FALSE(pose.CanMove({0.0f, 0.1f, 0.0f}, false));
+    EXPECT_TRUE(pose.CanMove({0.0f, 0.1f, 0.0f}, false));
     EXPECT_TRUE(pose.CanMove({0.0f, 0.1f, 0.0f}, true));
+    EXPECT_TRUE(pose.CanMove({-0.03f, 0.0f, 0.0f}, false));
 }
 
 TEST_F(CapsuleTransformTest, TurnAboutTheCenterOnlyTestsTheCenter) {
