@@ -21,6 +21,9 @@ struct Bounds {
 // It registers with the world's physics while enabled and active.
 class Collider : public Component {
 public:
+    // Data files may point a handle at any collider shape by this name.
+    static constexpr const char* kTypeName = "Collider";
+
     bool isTrigger = false;
 
     // The rigid body this collider belongs to: on its object or an ancestor; null if none.

@@ -7,21 +7,9 @@
 #include "game/input/direction_input.h"
 #include "game/input/player_input.h"
 
-// The ability modules and the sprite animator arrive with their own subsystems; until
-// then the controller runs its default movement and leaves the facing alone.
-#if __has_include("game/control/ability_module_manager.h")
 #include "game/control/ability_module.h"
 #include "game/control/ability_module_manager.h"
-#define QM_HAS_ABILITY_MANAGER 1
-#else
-#define QM_HAS_ABILITY_MANAGER 0
-#endif
-#if __has_include("game/presentation/sprite_animator.h")
 #include "game/presentation/sprite_animator.h"
-#define QM_HAS_SPRITE_ANIMATOR 1
-#else
-#define QM_HAS_SPRITE_ANIMATOR 0
-#endif
 
 ControlledCollider* CharacterControllerBase::GetCollider() const { return m_ControlledCollider.get(); }
 
@@ -35,9 +23,7 @@ int CharacterControllerBase::executionOrder() const { return CollisionExecutionO
 
 void CharacterControllerBase::visitFields(qm::FieldVisitor& v) {
     v.field("m_ControlledCollider", m_ControlledCollider, "The character's collision body");
-#if QM_HAS_ABILITY_MANAGER
     v.field("m_AbilityManager", m_AbilityManager, "Optional: the ability modules of the character");
-#endif
 }
 
 void CharacterControllerBase::awake() {
@@ -111,7 +97,6 @@ std::string CharacterControllerBase::GetCurrentSpriteState() {
     return GetCurrentSpriteStateForDefault();
 }
 
-#if QM_HAS_ABILITY_MANAGER
 
 AbilityModuleManager* CharacterControllerBase::GetAbilityModuleManager() const { return m_AbilityManager.get(); }
 
@@ -152,26 +137,12 @@ std::string CharacterControllerBase::GetRunningModuleName() const {
     return m_AbilityManager->GetCurrentModule()->GetName();
 }
 
-#else
-
-AbilityModuleManager* CharacterControllerBase::GetAbilityModuleManager() const { return nullptr; }
-void CharacterControllerBase::SetAbilityModuleManager(AbilityModuleManager*) {}
-void CharacterControllerBase::InitAbilities() {}
-void CharacterControllerBase::RunAbilityStep() { DefaultUpdateMovement(); }
-void CharacterControllerBase::ExitAbilities() {}
-bool CharacterControllerBase::HasRunningModule() const { return false; }
-std::string CharacterControllerBase::RunningModuleSpriteState() const { return ""; }
-std::string CharacterControllerBase::GetRunningModuleName() const { return ""; }
-
-#endif
 
 void CharacterControllerBase::FaceDefaultDirection() {
-#if QM_HAS_SPRITE_ANIMATOR
     ControlledCollider* collider = m_ControlledCollider.get();
     for (qm::Transform* child : collider->transform().children())
         if (SpriteAnimator* animator = child->gameObject().getComponentInChildren<SpriteAnimator>(true)) {
             animator->SetDefaultDirection();
             return;
         }
-#endif
 }

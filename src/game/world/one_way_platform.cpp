@@ -4,7 +4,7 @@
 
 #include "engine/core/world.h"
 #include "engine/data/field_visitor.h"
-#include "engine/physics/box_collider.h"
+#include "engine/physics/collider.h"
 #include "engine/physics/physics_world.h"
 #include "game/levels/on_level_start_event.h"
 
@@ -53,7 +53,7 @@ void OneWayPlatform::EnableForObject(qm::Collider* a_Collider) {
 }
 
 void OneWayPlatform::ResetStart() {
-    if (qm::BoxCollider* platform = m_PlatformCollider.get()) {
+    if (qm::Collider* platform = m_PlatformCollider.get()) {
         SetPlatformLayer("Default");
         for (const qm::Ref<qm::Collider>& ignored : m_IgnoredColliders)
             if (qm::Collider* body = ignored.get()) qm::PhysicsWorld::of(world()).ignoreCollision(*platform, *body, false);

@@ -6,7 +6,6 @@
 #include "engine/core/ref.h"
 
 namespace qm {
-class BoxCollider;
 class Collider;
 }  // namespace qm
 
@@ -19,9 +18,8 @@ class OneWayPlatform final : public qm::Component {
     QM_COMPONENT(OneWayPlatform)
 
 public:
-    // The solid volume that is opened and closed (a box: handle fields name a concrete
-    // collider type).
-    qm::Ref<qm::BoxCollider> m_PlatformCollider;
+    // The solid volume that is opened and closed.
+    qm::Ref<qm::Collider> m_PlatformCollider;
 
     // Lets the body through; nothing when it is absent or already let through.
     void DisableForObject(qm::Collider* a_Collider);
