@@ -1,8 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <fstream>
-#include <sstream>
-
 #include "engine/settings/settings_store.h"
 #include "support/temp_dir.h"
 #include "support/test_world.h"
@@ -17,13 +14,6 @@ public:
         if (time().frameCount() == 2) world().settings()->setInt("nowlevel", 7);
     }
 };
-
-std::string readFile(const std::filesystem::path& p) {
-    std::ifstream in(p);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
 
 TEST(WorldSettingsTest, ChangesReachTheDiskAtTheEndOfTheFrameTheyHappenIn) {
     test::TempDir dir;
