@@ -3,15 +3,9 @@
 #include <cmath>
 
 #include "engine/data/field_visitor.h"
-#include "engine/physics/collider.h"
-#include "engine/physics/physics_world.h"
-#include "game/collision/capsule_transform.h"
 #include "game/collision/controlled_capsule_collider.h"
-#include "game/control/grounded_character_controller.h"
 #include "game/world/ladder.h"
-#include "game/world/one_way_platform.h"
 
-using qm::Vec2;
 using qm::Vec3;
 using Direction = DirectionInput::Direction;
 
@@ -37,59 +31,34 @@ void LadderClimbModule::ResetState() {
     m_LastLadderClimbTime = 0.0f;
 }
 
-Ladder* LadderClimbModule::FindLadder() const {
-    const GroundedCharacterController* controller = GetCharacterController();
-    if (!controller) return nullptr;
-    const std::vector<qm::Collider*> found = qm::PhysicsWorld::of(world()).overlapSphere(
-        controller->transform().position(), m_LadderReachRadius, m_LadderMask, qm::TriggerRule::Collide);
-    for (qm::Collider* collider : found)
-        if (Ladder* ladder = collider->getComponent<Ladder>()) return ladder;
-    return nullptr;
-}
+Ladder* LadderClimbModule::FindLadder() const { return m_Grip.Find<Ladder>(m_LadderReachRadius, m_LadderMask); }
 
-void LadderClimbModule::TryDisablingPlatforms() {
-    ControlledCapsuleCollider* collider = GetControlledCollider();
-    if (!collider || !collider->IsGrounded() || !m_CanPassThroughOneWayPlatforms || !IsMoving(Direction::Down)) return;
-    if (OneWayPlatform* platform = GetOneWayPlatformOnGround()) platform->DisableForObject(GetCharacterPhysicsCollider());
-}
+void LadderClimbModule::TryDisablingPlatforms() { m_Grip.TryDisablingPlatforms(m_CanPassThroughOneWayPlatforms); }
 
 bool LadderClimbModule::IsApplicable() {
     if (!HasCharacter()) return false;
-    ControlledCapsuleCollider& collider = *GetControlledCollider();
     if (!GetIsActive() && Now() - m_LastLadderClimbTime < m_LadderClimbCoolDown) return false;
     const Direction move = GetMoveDirection();
-    if (collider.IsGrounded() && move != Direction::Up &&
+    if (GetControlledCollider()->IsGrounded() && move != Direction::Up &&
         !(m_CanPassThroughOneWayPlatforms && GetOneWayPlatformOnGround()))
         return false;
     const Ladder* ladder = FindLadder();
     if (!ladder) return false;
     if (GetIsActive()) return !(m_CanExitSidesOfLadder && (move == Direction::Left || move == Direction::Right));
-    if (move != Direction::Down && move != Direction::Up) return false;
-    CapsuleTransform& pose = collider.GetCapsuleTransform();
-    return pose.CanMove(ladder->GetClosestPointOnLadder(pose.GetPosition()) - pose.GetPosition(), false);
+    return m_Grip.CanGrab(ladder->GetClosestPointOnLadder(m_Grip.GetPosition()));
 }
 
 void LadderClimbModule::StartModuleImpl() {
     if (m_CanPassThroughOneWayPlatforms) TryDisablingPlatforms();
-    ControlledCapsuleCollider* collider = GetControlledCollider();
-    const Ladder* ladder = FindLadder();
-    if (!collider || !ladder) return;
-    CapsuleTransform& pose = collider->GetCapsuleTransform();
-    pose.SetPosition(ladder->GetClosestPointOnLadder(pose.GetPosition()));
+    if (const Ladder* ladder = FindLadder()) m_Grip.SnapTo(ladder->GetClosestPointOnLadder(m_Grip.GetPosition()));
 }
 
 void LadderClimbModule::EndModuleImpl() { m_LastLadderClimbTime = Now(); }
 
 void LadderClimbModule::FixedUpdateModule() {
     if (!HasCharacter()) return;
-    ControlledCapsuleCollider& collider = *GetControlledCollider();
     if (m_CanPassThroughOneWayPlatforms) TryDisablingPlatforms();
-    if (m_CanJumpFromLadder && TryLadderJump()) {
-        EndModule();
-        return;
-    }
-    if (m_CanReleaseLadderWithButton && WasButtonJustPressed("ClimbRelease")) {
-        collider.SetVelocity(Vec2::zero());
+    if ((m_CanJumpFromLadder && TryLadderJump()) || (m_CanReleaseLadderWithButton && m_Grip.TryRelease())) {
         EndModule();
         return;
     }
@@ -98,38 +67,23 @@ void LadderClimbModule::FixedUpdateModule() {
     const Direction move = GetMoveDirection();
     const bool vertical = move == Direction::Up || move == Direction::Down;
     const Vec3 velocity = vertical ? ladder->GetUpDirection() * (GetMoveVector().y * m_Speed) : Vec3::zero();
-    collider.UpdateWithVelocity(To2D(velocity));
+    GetControlledCollider()->UpdateWithVelocity(To2D(velocity));
     HoldOnLadder(*ladder);
 }
 
 void LadderClimbModule::HoldOnLadder(const Ladder& a_Ladder) {
-    ControlledCapsuleCollider& collider = *GetControlledCollider();
-    const Vec3 p = collider.GetCapsuleTransform().GetPosition();
-    if (!m_CanExitTopOfLadder && a_Ladder.HasExceededUpperBound(p)) {
-        collider.GetCapsuleTransform().SetPosition(a_Ladder.GetClosestPointOnLadder(p));
-        collider.UpdateContextInfo();
-    }
-    if (!m_CanExitBottomOfLadder && a_Ladder.HasExceededLowerBound(p)) {
-        collider.GetCapsuleTransform().SetPosition(a_Ladder.GetClosestPointOnLadder(p));
-        collider.UpdateContextInfo();
-    }
+    const Vec3 p = m_Grip.GetPosition();
+    const Vec3 onLadder = a_Ladder.GetClosestPointOnLadder(p);
+    if (!m_CanExitTopOfLadder && a_Ladder.HasExceededUpperBound(p)) m_Grip.HoldAt(onLadder);
+    if (!m_CanExitBottomOfLadder && a_Ladder.HasExceededLowerBound(p)) m_Grip.HoldAt(onLadder);
 }
 
 bool LadderClimbModule::TryLadderJump() {
-    GroundedCharacterController& controller = *GetCharacterController();
-    if (controller.DidJustJump() || !controller.GetJumpIsCached()) return false;
-    const float vertical = m_UseNormalVerticalJumpVelocity ? controller.GetJumpVelocity() : m_VerticalJumpVelocity;
-    const Vec2 velocity = Vec2(0.0f, 1.0f) * vertical + Vec2(1.0f, 0.0f) * (GetMoveVector().x * m_HorizontalJumpVelocity);
-    controller.Jump(velocity, true, true, true);
-    GetControlledCollider()->UpdateWithVelocity(GetControlledCollider()->GetVelocity());
-    return true;
+    return m_Grip.TryJump(m_VerticalJumpVelocity, m_HorizontalJumpVelocity, m_UseNormalVerticalJumpVelocity);
 }
 
 void LadderClimbModule::PlaceMovingColPoint() {
-    ControlledCapsuleCollider* collider = GetControlledCollider();
-    Ladder* ladder = FindLadder();
-    if (!collider || !ladder) return;
-    collider->AddColPoint(&ladder->transform(), collider->GetCapsuleTransform().GetPosition(), ladder->GetUpDirection());
+    if (Ladder* ladder = FindLadder()) m_Grip.PlaceMovingColPoint(*ladder);
 }
 
 std::string LadderClimbModule::GetSpriteState() {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/data/layer_mask.h"
+#include "game/control/climbable_grip.h"
 #include "game/control/grounded_controller_ability_module.h"
 
 class Ladder;
@@ -49,4 +50,5 @@ private:
     void HoldOnLadder(const Ladder& a_Ladder);
 
     float m_LastLadderClimbTime = 0.0f;
+    ClimbableGrip m_Grip{*this};
 };

@@ -1,15 +1,9 @@
 #include "game/control/net_climb_module.h"
 
 #include "engine/data/field_visitor.h"
-#include "engine/physics/collider.h"
-#include "engine/physics/physics_world.h"
-#include "game/collision/capsule_transform.h"
 #include "game/collision/controlled_capsule_collider.h"
-#include "game/control/grounded_character_controller.h"
 #include "game/world/net.h"
-#include "game/world/one_way_platform.h"
 
-using qm::Vec2;
 using qm::Vec3;
 using Direction = DirectionInput::Direction;
 
@@ -35,94 +29,56 @@ void NetClimbModule::ResetState() {
     m_LastNetClimbTime = 0.0f;
 }
 
-Net* NetClimbModule::FindNet() const {
-    const GroundedCharacterController* controller = GetCharacterController();
-    if (!controller) return nullptr;
-    const std::vector<qm::Collider*> found = qm::PhysicsWorld::of(world()).overlapSphere(
-        controller->transform().position(), m_NetReachRadius, m_NetMask, qm::TriggerRule::Collide);
-    for (qm::Collider* collider : found)
-        if (Net* net = collider->getComponent<Net>()) return net;
-    return nullptr;
-}
+Net* NetClimbModule::FindNet() const { return m_Grip.Find<Net>(m_NetReachRadius, m_NetMask); }
 
-void NetClimbModule::TryDisablingPlatforms() {
-    ControlledCapsuleCollider* collider = GetControlledCollider();
-    if (!collider || !collider->IsGrounded() || !m_CanPassThroughOneWayPlatforms || !IsMoving(Direction::Down)) return;
-    if (OneWayPlatform* platform = GetOneWayPlatformOnGround()) platform->DisableForObject(GetCharacterPhysicsCollider());
-}
+void NetClimbModule::TryDisablingPlatforms() { m_Grip.TryDisablingPlatforms(m_CanPassThroughOneWayPlatforms); }
 
 bool NetClimbModule::IsApplicable() {
     if (!HasCharacter()) return false;
-    ControlledCapsuleCollider& collider = *GetControlledCollider();
     if (!GetIsActive() && Now() - m_LastNetClimbTime < m_NetClimbCoolDown) return false;
-    const Direction move = GetMoveDirection();
-    if (collider.IsGrounded() && move == Direction::Down &&
+    if (GetControlledCollider()->IsGrounded() && IsMoving(Direction::Down) &&
         !(m_CanPassThroughOneWayPlatforms && GetOneWayPlatformOnGround()))
         return false;
     const Net* net = FindNet();
     if (!net) return false;
     if (GetIsActive()) return true;
-    if (move != Direction::Down && move != Direction::Up) return false;
-    CapsuleTransform& pose = collider.GetCapsuleTransform();
-    return pose.CanMove(net->GetClosestPointOnNet(pose.GetPosition()) - pose.GetPosition(), false);
+    return m_Grip.CanGrab(net->GetClosestPointOnNet(m_Grip.GetPosition()));
 }
 
 void NetClimbModule::StartModuleImpl() {
     if (m_CanPassThroughOneWayPlatforms) TryDisablingPlatforms();
-    ControlledCapsuleCollider* collider = GetControlledCollider();
-    const Net* net = FindNet();
-    if (!collider || !net) return;
-    CapsuleTransform& pose = collider->GetCapsuleTransform();
-    pose.SetPosition(net->GetClosestPointOnNet(pose.GetPosition()));
+    if (const Net* net = FindNet()) m_Grip.SnapTo(net->GetClosestPointOnNet(m_Grip.GetPosition()));
 }
 
 void NetClimbModule::EndModuleImpl() { m_LastNetClimbTime = Now(); }
 
 void NetClimbModule::FixedUpdateModule() {
     if (!HasCharacter()) return;
-    ControlledCapsuleCollider& collider = *GetControlledCollider();
-    if (m_CanJumpFromNet && TryNetJump()) {
-        EndModule();
-        return;
-    }
-    if (m_CanReleaseNetWithButton && WasButtonJustPressed("ClimbRelease")) {
-        collider.SetVelocity(Vec2::zero());
+    if ((m_CanJumpFromNet && TryNetJump()) || (m_CanReleaseNetWithButton && m_Grip.TryRelease())) {
         EndModule();
         return;
     }
     const Net* net = FindNet();
     if (!net) return;
     if (m_CanPassThroughOneWayPlatforms) TryDisablingPlatforms();
-    collider.UpdateWithVelocity(GetMoveVector() * m_Speed);
+    GetControlledCollider()->UpdateWithVelocity(GetMoveVector() * m_Speed);
     HoldOnNet(*net);
 }
 
 void NetClimbModule::HoldOnNet(const Net& a_Net) {
-    ControlledCapsuleCollider& collider = *GetControlledCollider();
-    const Vec3 p = collider.GetCapsuleTransform().GetPosition();
+    const Vec3 p = m_Grip.GetPosition();
     const bool keep = (!m_CanExitTopOfNet || !a_Net.HasExceededUpperBound(p)) &&
                       (!m_CanExitBottomOfNet || !a_Net.HasExceededLowerBound(p)) &&
                       (!m_CanExitSidesOfNet || !a_Net.HasExceededHorizontalBounds(p));
-    if (!keep) return;
-    collider.GetCapsuleTransform().SetPosition(a_Net.GetClosestPointOnNet(p));
-    collider.UpdateContextInfo();
+    if (keep) m_Grip.HoldAt(a_Net.GetClosestPointOnNet(p));
 }
 
 bool NetClimbModule::TryNetJump() {
-    GroundedCharacterController& controller = *GetCharacterController();
-    if (controller.DidJustJump() || !controller.GetJumpIsCached()) return false;
-    const float vertical = m_UseNormalVerticalJumpVelocity ? controller.GetJumpVelocity() : m_VerticalJumpVelocity;
-    const Vec2 velocity = Vec2(0.0f, 1.0f) * vertical + Vec2(1.0f, 0.0f) * (GetMoveVector().x * m_HorizontalJumpVelocity);
-    controller.Jump(velocity, true, true, true);
-    GetControlledCollider()->UpdateWithVelocity(GetControlledCollider()->GetVelocity());
-    return true;
+    return m_Grip.TryJump(m_VerticalJumpVelocity, m_HorizontalJumpVelocity, m_UseNormalVerticalJumpVelocity);
 }
 
 void NetClimbModule::PlaceMovingColPoint() {
-    ControlledCapsuleCollider* collider = GetControlledCollider();
-    Net* net = FindNet();
-    if (!collider || !net) return;
-    collider->AddColPoint(&net->transform(), collider->GetCapsuleTransform().GetPosition(), net->GetUpDirection());
+    if (Net* net = FindNet()) m_Grip.PlaceMovingColPoint(*net);
 }
 
 std::string NetClimbModule::GetSpriteState() { return GetMoveVector().length() >= 0.05f ? "Climb" : "ClimbIdle"; }

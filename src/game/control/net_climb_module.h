@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/data/layer_mask.h"
+#include "game/control/climbable_grip.h"
 #include "game/control/grounded_controller_ability_module.h"
 
 class Net;
@@ -48,4 +49,5 @@ private:
     void HoldOnNet(const Net& a_Net);
 
     float m_LastNetClimbTime = 0.0f;
+    ClimbableGrip m_Grip{*this};
 };
