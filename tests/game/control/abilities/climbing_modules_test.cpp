@@ -36,17 +36,22 @@ qm::GameObject& addClimbable(qm::World& world, const char* name, Vec3 center, Ve
     return go;
 }
 
-// A ladder at x = 0 from y = 1 to 7.25 (the centre of a character standing on the floor, and
-// a little above one standing on a platform at y = 6). Its ends are exact in binary, so the
-// snap of a character standing at its foot is no move at all.
+// A ladder at x = 0 for the character's centre from y = 1 (standing on the floor) to 7
+// (standing on a platform whose top is y = 6).
+Ladder& addLadder(qm::World& world) {
+    Ladder& ladder = addClimbable(world, "Ladder", {0.0f, 4.0f, 0.0f}, {1.0f, 6.0f, 1.0f}).addComponent<Ladder>();
+    ladder.m_Height = 6.0f;
+    return ladder;
+}
+
 struct LadderClimbTest : AbilityTest {
     Character c;
     Ladder* ladder = nullptr;
-    LadderClimbTest() {
+    LadderClimbTest() { addLevel(); }
+    void addLevel() {
         collision_test::addFloor(*world);
         qm::World::CreationBatch batch(*world);
-        ladder = &addClimbable(*world, "Ladder", {0.0f, 4.125f, 0.0f}, {1.0f, 6.25f, 1.0f}).addComponent<Ladder>();
-        ladder->m_Height = 6.25f;
+        ladder = &addLadder(*world);
     }
     // Settles past the ladder's cooldown, which runs from the world's start. In the air the
     // character is held where it is.
@@ -57,15 +62,24 @@ struct LadderClimbTest : AbilityTest {
     }
 };
 
+// Standing beside the ladder or on its line: the snap onto the line slides the capsule
+// along the floor it rests on, which does not stand in its way.
 TEST_F(LadderClimbTest, AGroundedCharacterGrabsOnlyWhenPressingUp) {
-    make({0.0f, 1.0f, 0.0f});
-    step(*world, 5);
-    EXPECT_EQ(c.running(), "");
-    holdMove(*world, c, {0.0f, 1.0f});
-    step(*world);
-    EXPECT_EQ(c.running(), "LadderClimb");
-    EXPECT_EQ(c.controller->GetCurrentSpriteState(), "Climb");
-    EXPECT_NEAR(c.vel().y, 5.0f, 1e-4f);
+    for (const float side : {0.0f, 0.2f, -0.3f}) {
+        SCOPED_TRACE(side);
+        freshWorld();
+        addLevel();
+        make({side, 1.0f, 0.0f});
+        ASSERT_TRUE(c.collider->IsGrounded());
+        step(*world, 5);
+        EXPECT_EQ(c.running(), "");
+        holdMove(*world, c, {0.0f, 1.0f});
+        step(*world);
+        EXPECT_EQ(c.running(), "LadderClimb");
+        EXPECT_EQ(c.controller->GetCurrentSpriteState(), "Climb");
+        EXPECT_NEAR(c.vel().y, 5.0f, 1e-4f);
+        EXPECT_NEAR(c.pos().x, 0.0f, 1e-5f);
+    }
 }
 
 // In the air beside the ladder, pressing up: snapped onto its line when the capsule fits
@@ -74,7 +88,7 @@ TEST_F(LadderClimbTest, AGrabSnapsOntoTheLadderOnlyIfTheCapsuleFitsThere) {
     for (const bool blocked : {false, true}) {
         SCOPED_TRACE(blocked);
         freshWorld();
-        addClimbable(*world, "Ladder", {0.0f, 4.125f, 0.0f}, {1.0f, 6.25f, 1.0f}).addComponent<Ladder>().m_Height = 6.25f;
+        addLadder(*world);
         if (blocked) collision_test::addBox(*world, {-0.2f, 4.0f, 0.0f}, {0.6f, 1.0f, 1.0f}, 0.0f, "Crate");  // x -0.5..0.1
         make({0.4f, 4.0f, 0.0f}, false, true);
         holdMove(*world, c, {0.0f, 1.0f});
@@ -89,8 +103,7 @@ TEST_F(LadderClimbTest, PastTheTopTheCharacterIsHeldOnTheLadderUnlessItMayExitTh
     for (const bool exitTop : {false, true}) {
         SCOPED_TRACE(exitTop);
         freshWorld();
-        collision_test::addFloor(*world);
-        addClimbable(*world, "Ladder", {0.0f, 4.125f, 0.0f}, {1.0f, 6.25f, 1.0f}).addComponent<Ladder>().m_Height = 6.25f;
+        addLevel();
         make({0.0f, 1.0f, 0.0f}, exitTop);
         holdMove(*world, c, {0.0f, 1.0f});
         float highestOnLadder = 0.0f;
@@ -99,11 +112,11 @@ TEST_F(LadderClimbTest, PastTheTopTheCharacterIsHeldOnTheLadderUnlessItMayExitTh
             if (c.running() == "LadderClimb") highestOnLadder = std::max(highestOnLadder, c.pos().y);
         }
         if (exitTop) {
-            EXPECT_GT(highestOnLadder, 7.35f);  // climbing on past the top end while still in reach
+            EXPECT_GT(highestOnLadder, 7.1f);  // climbing on past the top end while still in reach
         } else {
-            EXPECT_NEAR(highestOnLadder, 7.25f, 1e-4f);
+            EXPECT_NEAR(highestOnLadder, 7.0f, 1e-4f);
             EXPECT_EQ(c.running(), "LadderClimb");
-            EXPECT_NEAR(c.pos().y, 7.25f, 1e-4f);
+            EXPECT_NEAR(c.pos().y, 7.0f, 1e-4f);
         }
     }
 }
@@ -197,15 +210,17 @@ TEST(NetClimbTest, TheStickMovesTheCharacterFreelyAndItLeavesOnlyThroughAnOpenEd
         net->m_Width = 4.0f;
         net->m_Height = 5.0f;
     }
-    Character c = addCharacter(world, {0.0f, 3.0f, 0.0f},
+    Character c = addCharacter(world, {-2.2f, 1.0f, 0.0f},
                                {module("NetClimbModule", 74, "NetClimb",
                                        {{"m_NetReachRadius", 0.3}, {"m_Speed", 4}, {"m_NetMask", 1 << kClimbable},
                                         {"m_NetClimbCoolDown", 0.25}, {"m_CanExitTopOfNet", false},
                                         {"m_CanExitSidesOfNet", true}, {"m_CanExitBottomOfNet", true}})});
     step(world, 15);  // past the cooldown, which runs from the world's start
+    ASSERT_TRUE(c.collider->IsGrounded());
     holdMove(world, c, {0.0f, 1.0f});
     step(world);
     ASSERT_EQ(c.running(), "NetClimb");
+    EXPECT_NEAR(c.pos().x, -2.0f, 1e-5f);  // standing beside it: snapped in along the floor
     holdMove(world, c, {0.6f, 0.8f});
     step(world);
     EXPECT_VEC_NEAR(c.vel(), Vec2(0.6f, 0.8f) * 4.0f, 1e-4f);
@@ -215,7 +230,7 @@ TEST(NetClimbTest, TheStickMovesTheCharacterFreelyAndItLeavesOnlyThroughAnOpenEd
     EXPECT_EQ(c.running(), "NetClimb");
     EXPECT_NEAR(c.pos().y, 6.0f, 1e-4f);  // held at the closed top edge
     holdMove(world, c, {1.0f, 0.0f});
-    step(world, 30);
+    step(world, 60);
     EXPECT_NE(c.running(), "NetClimb");  // let go past the open side
     EXPECT_GT(c.pos().x, 2.0f);
 }

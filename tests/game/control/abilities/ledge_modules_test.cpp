@@ -24,7 +24,8 @@ Json ledgeHang() {
 struct LedgeAbilityTest : AbilityTest {
     Character c;
     qm::GameObject* ledge = nullptr;
-    LedgeAbilityTest() {
+    LedgeAbilityTest() { addLevel(); }
+    void addLevel() {
         collision_test::addBoxBelow(*world, {0.0f, -10.0f, 0.0f}, {40.0f, 1.0f, 1.0f}, "Deep Floor");
         ledge = &collision_test::addBox(*world, {2.5f, 1.9f, 0.0f}, {3.0f, 3.8f, 1.0f}, 0.0f, "Ledge");
     }
@@ -66,6 +67,32 @@ TEST_F(LedgeAbilityTest, AnEdgeClimbRisesAlongTheWallThenStepsOntoTheLedgeAndEnd
     step(*world, 5);
     EXPECT_TRUE(c.collider->IsGrounded());
     EXPECT_NEAR(c.pos().y, 4.8f, 1e-3f);
+}
+
+// Hanging pressed against the wall, the stick up or into the wall climbs over the ledge: the
+// climb's first move, to the grab pose 0.03 off the wall, starts from touching the wall.
+TEST_F(LedgeAbilityTest, FromAHangUpOrIntoTheWallClimbsOverTheLedge) {
+    for (const Vec2 stick : {Vec2(0.0f, 1.0f), Vec2(1.0f, 0.0f)}) {
+        SCOPED_TRACE(stick.x);
+        freshWorld();
+        addLevel();
+        make({edgeClimb(), ledgeHang()}, {0.0f, 0.0f}, {0.72f, 3.1f, 0.0f});
+        c.collider->SetVelocity({0.0f, -2.0f});
+        for (int i = 0; i < 10 && c.running() != "LedgeHang"; ++i) step(*world);
+        ASSERT_EQ(c.running(), "LedgeHang");
+        step(*world, 3);
+        ASSERT_NEAR(c.pos().x, 0.75f, 1e-4f);  // its side on the wall's face
+        setMove(*world, stick);
+        for (int i = 0; i < 5 && c.running() == "LedgeHang"; ++i) step(*world);
+        ASSERT_EQ(c.running(), "EdgeClimb");
+        EXPECT_NEAR(c.pos().x, 0.72f, 1e-4f);
+        EXPECT_LE(runWhile("EdgeClimb"), 16);  // 0.2 s up and 0.1 s across
+        // The last pose, 0.5 onto the ledge; a stick into the wall walks on from there.
+        EXPECT_NEAR(c.pos().x, 0.72f + 0.5f, stick.x > 0.0f ? 0.04f : 1e-4f);
+        step(*world, 5);
+        EXPECT_TRUE(c.collider->IsGrounded());
+        EXPECT_NEAR(c.pos().y, 4.8f, 1e-3f);
+    }
 }
 
 TEST_F(LedgeAbilityTest, NoClimbWhenTheWayUpIsBlocked) {

@@ -142,28 +142,29 @@ TEST(AbilityScenario, TheAirJumpIsNotSpentByAJumpInTheGraceTime) {
     for (int i = off; i <= jumps[1]; ++i) EXPECT_FALSE(grounded(t[i]));
 }
 
-TEST(AbilityScenario, TheLadderIsClimbedToItsTopAndLeftSidewaysOntoThePlatform) {
+// The ladder runs from standing on the floor (y = 1) to standing on the one-way platform
+// (y = 7) and may be left over its top.
+TEST(AbilityScenario, TheLadderIsGrabbedFromBesideItClimbedThroughThePlatformAndLeftOverItsTop) {
     const auto t = run("ladder_top_exit.json", 140);
     const int grab = first(t, [](const Json& l) { return module(l) == "LadderClimb"; });
     ASSERT_GT(grab, 0);
-    float highest = 0.0f;
-    int top = -1;
-    for (int i = grab; i < static_cast<int>(t.size()) && module(t[i]) == "LadderClimb"; ++i) {
+    EXPECT_TRUE(grounded(t[grab - 1]));  // standing on the floor, 0.2 off the ladder's line
+    EXPECT_NEAR(x(t[grab - 1]), 79.8f, 1e-4f);
+    EXPECT_NEAR(y(t[grab]), 1.1f, 1e-4f);  // snapped onto it and a first step up
+    const int off = first(t, [](const Json& l) { return module(l) != "LadderClimb"; }, grab);
+    ASSERT_GT(off, grab);
+    for (int i = grab; i < off; ++i) {
         EXPECT_NEAR(x(t[i]), 80.0f, 1e-4f);
-        highest = std::max(highest, y(t[i]));
-        if (top < 0 && near(y(t[i]), 7.25f, 1e-4f)) top = i;
+        EXPECT_NEAR(vy(t[i]), 5.0f, 1e-4f);
+        EXPECT_EQ(sprite(t[i]), "Climb");
     }
-    EXPECT_NEAR(highest, 7.25f, 1e-4f);  // held at the top end
-    ASSERT_GT(top, 0);
-    const int left = first(t, [](const Json& l) { return module(l) != "LadderClimb"; }, top);
-    ASSERT_GT(left, top);
-    EXPECT_EQ(sprite(t[left - 1]), "ClimbIdle");  // resting at the top before stepping off
-    EXPECT_EQ(t[left]["direction"], "Right");
+    EXPECT_GT(y(t[off - 1]), 7.2f);  // climbed on past the top end while the ladder was in reach
+    EXPECT_FALSE(grounded(t[off]));
     const Json& last = t.back();
     EXPECT_EQ(module(last), "");
     EXPECT_TRUE(grounded(last));
-    EXPECT_NEAR(y(last), 7.0f, 1e-3f);  // standing on the one-way platform
-    EXPECT_GT(x(last), 80.2f);
+    EXPECT_NEAR(y(last), 7.0f, 1e-3f);  // standing on the one-way platform, closed again under it
+    EXPECT_NEAR(x(last), 80.0f, 1e-4f);
 }
 
 TEST(AbilityScenario, DownOnTheOneWayPlatformDropsThroughItOntoTheLadder) {
@@ -224,19 +225,45 @@ TEST(AbilityScenario, ALedgeHangHoldsStillReachesSidewaysAndLetsGoOnDown) {
     EXPECT_LT(y(t.back()), 2.9f);
 }
 
+// The ledge wall spans x 114..116 with its top at y = 4; a character standing on it is centred
+// at y = 5, and wholly on it when its centre is more than one radius (0.25) past x = 114.
+bool standsOnTheLedgeWall(const Json& l) { return grounded(l) && near(y(l), 5.0f) && x(l) > 114.25f; }
+
 TEST(AbilityScenario, AnEdgeClimbPullsTheCharacterOverTheLedge) {
     const auto t = run("edge_climb.json", 80);
     const int climb = first(t, [](const Json& l) { return module(l) == "EdgeClimb"; });
     ASSERT_GT(climb, 0);
+    EXPECT_FALSE(grounded(t[climb - 1]));  // caught on the way up, without hanging first
     EXPECT_EQ(sprite(t[climb]), "WallRun");
     const int done = first(t, [](const Json& l) { return module(l) != "EdgeClimb"; }, climb);
     ASSERT_GT(done, climb);
     EXPECT_EQ(sprite(t[done - 1]), "Run");
     EXPECT_LE(done - climb, 21);  // 0.25 s up and 0.15 s across
-    const Json& last = t.back();
-    EXPECT_TRUE(grounded(last));
-    EXPECT_NEAR(y(last), 5.0f, 1e-3f);  // standing on the wall's top (y = 4)
-    EXPECT_GT(x(last), 114.0f);
+    EXPECT_TRUE(standsOnTheLedgeWall(t.back())) << t.back().dump();
+}
+
+// Hanging pressed against the wall, the climb's first move is away from the wall it touches.
+TEST(AbilityScenario, FromALedgeHangUpClimbsOverTheLedge) {
+    const auto t = run("hang_then_climb.json", 120);
+    const int climb = first(t, [](const Json& l) { return module(l) == "EdgeClimb"; });
+    ASSERT_GT(climb, 0);
+    const Json& hanging = t[climb - 1];
+    EXPECT_EQ(module(hanging), "LedgeHang");
+    EXPECT_NEAR(x(hanging), 113.75f, 1e-4f);  // against the wall's face at x = 114
+    EXPECT_NEAR(y(hanging), 3.0f, 1e-4f);
+    EXPECT_EQ(t[climb]["direction"], "Up");
+    EXPECT_NEAR(x(t[climb]), 113.72f, 1e-4f);  // the grab pose, 0.03 off the wall
+    EXPECT_EQ(sprite(t[climb]), "WallRun");
+    const int done = first(t, [](const Json& l) { return module(l) != "EdgeClimb"; }, climb);
+    ASSERT_GT(done, climb);
+    const int across = first(t, [](const Json& l) { return sprite(l) == "Run"; }, climb);
+    EXPECT_NEAR(across - climb, 13, 1);  // 0.25 s up along the wall...
+    EXPECT_NEAR(done - across, 8, 1);    // ...and 0.15 s across onto the ledge
+    EXPECT_NEAR(y(t[across]), 4.0f + 0.25f + 0.75f + 0.05f, 1e-3f);  // the lower sphere 0.05 over it
+    for (int i = climb; i < done; ++i) EXPECT_EQ(sprite(t[i]), i < across ? "WallRun" : "Run") << i;
+    EXPECT_NEAR(x(t[done]), 113.72f + 0.75f, 1e-3f);
+    EXPECT_TRUE(standsOnTheLedgeWall(t.back())) << t.back().dump();
+    EXPECT_EQ(module(t.back()), "");
 }
 
 TEST(AbilityScenario, TheJetpackBurnsItsTankAndRefuelsOnTheGround) {
