@@ -171,16 +171,23 @@ TEST(AbilityScenario, DownOnTheOneWayPlatformDropsThroughItOntoTheLadder) {
     const auto t = run("drop_onto_ladder.json", 90);
     const int grab = first(t, [](const Json& l) { return module(l) == "LadderClimb"; });
     ASSERT_GT(grab, 0);
-    EXPECT_GT(y(t[grab]), 6.8f);  // grabbed standing on the platform
-    // Climbing down through the platform (its top is y = 6) at the ladder's speed.
-    const int below = first(t, [](const Json& l) { return y(l) < 4.0f; }, grab);
-    ASSERT_GT(below, grab);
-    for (int i = grab; i <= below; ++i) {
+    // Grabbed standing on the platform 0.2 off the ladder's line: snapped onto it along the
+    // platform, and a first step down.
+    EXPECT_TRUE(grounded(t[grab - 1]));
+    EXPECT_NEAR(x(t[grab - 1]), 80.2f, 1e-4f);
+    EXPECT_NEAR(y(t[grab - 1]), 7.0f, 1e-4f);
+    EXPECT_NEAR(x(t[grab]), 80.0f, 1e-4f);
+    EXPECT_NEAR(y(t[grab]), 6.9f, 1e-4f);
+    // Climbing down through the platform (its top is y = 6) at the ladder's speed, to the floor.
+    const int floor = first(t, grounded, grab);
+    ASSERT_GT(floor, grab);
+    EXPECT_NEAR(y(t[floor]), 1.0f, 1e-3f);
+    for (int i = grab; i < floor; ++i) {
         EXPECT_EQ(module(t[i]), "LadderClimb");
         EXPECT_NEAR(vy(t[i]), -5.0f, 1e-4f);
     }
-    EXPECT_TRUE(grounded(t.back()));
-    EXPECT_LT(y(t.back()), 1.01f);
+    EXPECT_EQ(module(t[floor]), "");  // on the floor, down no longer holds the ladder
+    EXPECT_EQ(module(t.back()), "Crouch");  // ...and, still held, crouches
 }
 
 TEST(AbilityScenario, AWallSlideLetsGoNearTheFloor) {
