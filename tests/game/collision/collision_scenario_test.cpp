@@ -11,6 +11,7 @@
 #include "engine/runtime/headless_runner.h"
 #include "engine/runtime/runtime_hooks.h"
 #include "game/game_registration.h"
+#include "support/game_runs.h"
 #include "support/temp_dir.h"
 
 namespace {
@@ -18,33 +19,15 @@ namespace {
 const std::filesystem::path kScenarios =
     std::filesystem::path(QM_CONTENT_DIR).parent_path() / "tests/game/collision/scenarios";
 
-const qm::RuntimeHooks& hooks() {
-    static const qm::RuntimeHooks h = [] {
-        qm::RuntimeHooks r;
-        qm::registerEngine(r);
-        registerGame(r);
-        return r;
-    }();
-    return h;
-}
-
 // One trace line per physics step.
 std::vector<nlohmann::json> run(const std::string& scene, long long frames, const std::string& input = "") {
-    qm::test::TempDir dir;
     qm::SimOptions options;
     options.scene = (kScenarios / scene).string();
     options.frames = frames;
     options.frameDt = 0.02;  // one physics step per frame
-    options.traceFile = (dir.path() / "trace.jsonl").string();
-    options.settingsDir = dir.path().string();
     options.strict = true;
     if (!input.empty()) options.inputScript = (kScenarios / input).string();
-    std::string message;
-    EXPECT_EQ(qm::runHeadless(options, hooks(), message), 0) << message;
-    std::vector<nlohmann::json> lines;
-    std::ifstream in(options.traceFile);
-    for (std::string line; std::getline(in, line);) lines.push_back(nlohmann::json::parse(line));
-    return lines;
+    return qm::test::runTrace(options);
 }
 
 float num(const nlohmann::json& v) { return v.get<float>(); }

@@ -15,21 +15,13 @@
 #include "game/game_registration.h"
 #include "game/levels/the_manager.h"
 #include "game/levels/we.h"
+#include "support/game_runs.h"
 #include "support/temp_dir.h"
 
 namespace {
 
 using Json = nlohmann::json;
 
-const qm::RuntimeHooks& gameHooks() {
-    static const qm::RuntimeHooks hooks = [] {
-        qm::RuntimeHooks h;
-        qm::registerEngine(h);
-        registerGame(h);
-        return h;
-    }();
-    return hooks;
-}
 
 // Input events by frame; builds the script file's JSON.
 struct Script {
@@ -68,17 +60,7 @@ std::vector<Json> runSandbox(const Script& script, int frames, Abilities abiliti
     options.scene = sceneFor(abilities, dir);
     options.frames = frames;
     options.inputScript = dir.write("input.json", Json{{"events", script.events}}.dump()).string();
-    options.traceFile = (dir.path() / "trace.jsonl").string();
-    options.logFile = (dir.path() / "log.txt").string();
-    options.settingsDir = (dir.path() / "settings").string();
-    std::string message;
-    EXPECT_EQ(qm::runHeadless(options, gameHooks(), message), 0) << message;
-    We::theM = nullptr;
-    We::eui = nullptr;
-    std::vector<Json> lines;
-    std::ifstream trace(options.traceFile);
-    for (std::string line; std::getline(trace, line);) lines.push_back(Json::parse(line));
-    return lines;
+    return qm::test::runTrace(options);
 }
 
 float x(const Json& l) { return l["pos"][0].get<float>(); }

@@ -20,6 +20,7 @@
 #include "game/game_registration.h"
 #include "game/input/button_input.h"
 #include "game/input/player_input.h"
+#include "support/game_runs.h"
 
 // Small scenes for the ability modules: level geometry built in code on layer 0 (as in the
 // collision and controller tests), and a character loaded from a scene description the way
@@ -31,15 +32,7 @@ using Json = nlohmann::json;
 using qm::Vec2;
 using qm::Vec3;
 
-inline const qm::RuntimeHooks& gameHooks() {
-    static const qm::RuntimeHooks hooks = [] {
-        qm::RuntimeHooks h;
-        qm::registerEngine(h);
-        registerGame(h);
-        return h;
-    }();
-    return hooks;
-}
+using qm::test::gameHooks;
 
 inline std::unique_ptr<qm::World> makeWorld(const qm::RuntimeHooks& hooks = gameHooks()) {
     qm::WorldOptions options;

@@ -17,6 +17,7 @@
 #include "game/game_registration.h"
 #include "game/levels/the_manager.h"
 #include "game/levels/we.h"
+#include "support/game_runs.h"
 #include "support/temp_dir.h"
 
 namespace {
@@ -26,34 +27,14 @@ using Json = nlohmann::json;
 const std::filesystem::path kScripts =
     std::filesystem::path(QM_CONTENT_DIR).parent_path() / "tests/game/scenarios/abilities";
 
-const qm::RuntimeHooks& hooks() {
-    static const qm::RuntimeHooks h = [] {
-        qm::RuntimeHooks r;
-        qm::registerEngine(r);
-        registerGame(r);
-        return r;
-    }();
-    return h;
-}
-
 std::vector<Json> run(const std::string& script, long long frames) {
-    qm::test::TempDir dir;
     qm::SimOptions options;
     options.scene = "scenes/sandbox.json";
     options.frames = frames;
     options.frameDt = 0.02;
     options.inputScript = (kScripts / script).string();
-    options.traceFile = (dir.path() / "trace.jsonl").string();
-    options.logFile = (dir.path() / "log.txt").string();
-    options.settingsDir = (dir.path() / "settings").string();
     options.strict = true;
-    std::string message;
-    EXPECT_EQ(qm::runHeadless(options, hooks(), message), 0) << message;
-    We::theM = nullptr;
-    We::eui = nullptr;
-    std::vector<Json> lines;
-    std::ifstream in(options.traceFile);
-    for (std::string line; std::getline(in, line);) lines.push_back(Json::parse(line));
+    std::vector<Json> lines = qm::test::runTrace(options);
     EXPECT_EQ(static_cast<long long>(lines.size()), frames);
     return lines;
 }
