@@ -5,23 +5,7 @@
 # Arguments: the quillmoth executable and the source directory.
 set -euo pipefail
 exe="$1"
-out="$(mktemp -d)"
-trap 'rm -rf "$out"' EXIT
-# The display stack (D-Bus, the GL driver) keeps allocations for the life of the process;
-# in sanitizer builds they are not ours to report.
-export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"
-
-run() {
-    if [ -n "${DISPLAY:-}" ] && [ -z "${QM_FORCE_XVFB:-}" ]; then
-        "$@"
-    else
-        command -v xvfb-run >/dev/null || { echo "xvfb-run is missing (install xvfb and xauth)"; exit 1; }
-        xvfb-run -a -s "-screen 0 1280x720x24" "$@"
-    fi
-}
-
-export LIBGL_ALWAYS_SOFTWARE=1
-export QUILLMOTH_SETTINGS_DIR="$out/settings"
+source "$(dirname "${BASH_SOURCE[0]}")/support/window_env.sh"
 
 # Run right from frame 30, press jump at frame 60: frame 72 is 12 frames into the jump.
 cat > "$out/jump.json" <<'JSON'
