@@ -212,6 +212,22 @@ GameObject* World::find(std::string_view path, bool includeInactive) const {
     return nullptr;
 }
 
+namespace {
+GameObject* findInTree(GameObject& go, std::string_view name, bool includeInactive) {
+    if (!includeInactive && !go.activeInHierarchy()) return nullptr;
+    if (go.name() == name && !go.isMarkedForDestruction()) return &go;
+    for (Transform* child : go.transform().children())
+        if (GameObject* found = findInTree(child->gameObject(), name, includeInactive)) return found;
+    return nullptr;
+}
+}  // namespace
+
+GameObject* World::findByName(std::string_view name, bool includeInactive) const {
+    for (GameObject* root : roots_)
+        if (GameObject* found = findInTree(*root, name, includeInactive)) return found;
+    return nullptr;
+}
+
 // --- creation batches ----------------------------------------------------------------
 
 World::CreationBatch::CreationBatch(World& world) : world_(world) { ++world_.batchDepth_; }

@@ -55,6 +55,9 @@ public:
 
     // Active object by path from a root, "Player/Sprite"; inactive ones with the flag.
     GameObject* find(std::string_view path, bool includeInactive = false) const;
+    // First object with this name anywhere in the hierarchy (roots in order, each tree
+    // depth first); inactive ones only with the flag.
+    GameObject* findByName(std::string_view name, bool includeInactive = false) const;
     const std::vector<GameObject*>& rootObjects() const { return roots_; }
     std::size_t objectCount() const { return objects_.size(); }
     template <class T>

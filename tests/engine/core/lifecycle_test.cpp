@@ -151,6 +151,10 @@ TEST_F(LifecycleTest, ComponentLookupsFollowTheHierarchy) {
     EXPECT_EQ(world->find("Player/Sprite"), &sprite);
     EXPECT_EQ(world->find("Player/Hidden"), nullptr);
     EXPECT_EQ(world->find("Player/Hidden", true), &hidden);
+    EXPECT_EQ(world->find("Sprite"), nullptr) << "a path starts at a root";
+    EXPECT_EQ(world->findByName("Sprite"), &sprite);
+    EXPECT_EQ(world->findByName("Hidden"), nullptr);
+    EXPECT_EQ(world->findByName("Hidden", true), &hidden);
     EXPECT_EQ(world->findObjectOfType<Probe>(), &p);
     EXPECT_EQ(world->findObjectsOfType<Probe>(true).size(), 2u);
     EXPECT_EQ(sprite.path(), "Player/Sprite");
