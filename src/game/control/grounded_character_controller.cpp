@@ -106,7 +106,9 @@ void GroundedCharacterController::visitFields(qm::FieldVisitor& v) {
     v.field("deathHeight", deathHeight, "Negative speed: landing faster than this kills the character");
 }
 
-float GroundedCharacterController::Now() const { return time().time(); }
+// The step clock also between steps: the animator and other per-frame readers see the
+// timers the way the physics steps do.
+float GroundedCharacterController::Now() const { return time().fixedTime(); }
 
 float GroundedCharacterController::StepLength() const { return time().fixedDeltaTime(); }
 

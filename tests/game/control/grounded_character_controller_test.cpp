@@ -368,6 +368,20 @@ TEST_F(GroundedTest, DefaultAnimationStates) {
     EXPECT_EQ(rig.controller->GetCurrentSpriteState(), "FallSide");
 }
 
+// The animator asks for the state once per rendered frame, between physics steps: the jump
+// still counts as just made for as long as the physics steps see it so.
+TEST_F(GroundedTest, AnimationStatesReadThePhysicsStepClockBetweenSteps) {
+    makeOnFloor();
+    settle();
+    rig.press();
+    step(*world);
+    step(*world, 6);  // 0.12 after the jump: the last moment it counts as just made
+    world->runFrame(0.01);  // half a step of rendered time, no physics step
+    ASSERT_GT(rig.vel().y, 0.0f);
+    EXPECT_TRUE(rig.controller->DidJustJump());
+    EXPECT_EQ(rig.controller->GetCurrentSpriteState(), "JumpStraight");
+}
+
 // --- the physics-step sequence and the façade ---
 
 TEST_F(GroundedTest, ALockedCharacterKeepsItsVelocityAndIsNotMoved) {
