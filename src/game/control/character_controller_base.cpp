@@ -68,6 +68,7 @@ void CharacterControllerBase::SpawnAndResetAtPosition(qm::Vec3 a_Position) {
     collider->SetPosition(a_Position);
     collider->UpdateContextInfo();
     collider->ClearColPoints();
+    ForgetBeforeSpawn();
     FaceDefaultDirection();
 }
 

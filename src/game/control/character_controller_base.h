@@ -65,6 +65,8 @@ protected:
     virtual void UpdateController() {}
     // Movement when no ability module runs.
     virtual void DefaultUpdateMovement() {}
+    // What a concrete controller remembers from before a spawn and must forget with it.
+    virtual void ForgetBeforeSpawn() {}
 
 private:
     // One step with the ability manager choosing and running the module.

@@ -148,6 +148,11 @@ void GroundedCharacterController::CacheJumpPress(float a_Now) {
         m_JumpInputIsCached = false;
 }
 
+void GroundedCharacterController::ForgetBeforeSpawn() {
+    lastIsGround = true;
+    lastVeclocity = 0.0f;
+}
+
 void GroundedCharacterController::RespawnAfterFatalFall() {
 #if QM_HAS_LEVEL_SWITCHER
     if (InSceneLevelSwitcher* switcher = world().findObjectOfType<InSceneLevelSwitcher>()) switcher->Respawn();

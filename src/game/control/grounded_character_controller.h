@@ -103,6 +103,9 @@ public:
 protected:
     void UpdateController() override;
     void DefaultUpdateMovement() override;
+    // A spawn starts like creation: the first grounded step after it is no landing, so a
+    // character killed mid-fall does not die again on reaching its start point.
+    void ForgetBeforeSpawn() override;
 
 private:
     float Now() const;

@@ -428,6 +428,18 @@ TEST_F(GroundedTest, SpawnAndResetStopsPlacesDropsTheContactPointsAndFacesRight)
     EXPECT_EQ(sprite->m_LastGoodDirection, Vec2(1.0f, 0.0f));
 }
 
+TEST_F(GroundedTest, SpawnForgetsAFallSoReachingTheStartIsNoFatalLanding) {
+    makeOnFloor();
+    rig.controller->SetPosition({0.0f, 30.0f, 0.0f});
+    rig.collider->SetVelocity({0.0f, -45.0f});
+    step(*world);  // airborne and falling faster than deathHeight
+    ASSERT_FALSE(rig.controller->lastIsGround);
+    ASSERT_LT(rig.controller->lastVeclocity, rig.controller->deathHeight);
+    rig.controller->SpawnAndResetAtPosition({0.0f, 1.0f, 0.0f});
+    EXPECT_TRUE(rig.controller->lastIsGround);
+    EXPECT_FLOAT_EQ(rig.controller->lastVeclocity, 0.0f);
+}
+
 TEST_F(GroundedTest, OffCharacterSwitchesTheBodyInputAndExtraScripts) {
     qm::GameObject* extra = nullptr;
     makeOnFloor([&](GroundedRig& r) {
