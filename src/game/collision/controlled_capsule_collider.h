@@ -73,7 +73,11 @@ public:
     void SetRadius(float a) { m_Radius = a; }
     bool getHengbian() const { return m_hengbian; }
     void setHengbian(bool a) { m_hengbian = a; }
-    void SetLayerMask(qm::LayerMask a_LayerMask) { m_LayerMask = a_LayerMask; }
+    // A mask set in code counts as given: awake keeps it.
+    void SetLayerMask(qm::LayerMask a_LayerMask) {
+        m_LayerMask = a_LayerMask;
+        m_LayerMaskGiven = true;
+    }
 
     // --- tunables ---
     float GetMaxGroundedAngle() const { return m_MaximumGroundedAngle; }

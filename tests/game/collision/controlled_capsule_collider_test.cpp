@@ -84,6 +84,13 @@ TEST_F(ColliderTest, SceneFileSetsFieldsByNameAndAMaskHittingTheCharacterIsRepor
     EXPECT_EQ(log.count(qm::LogLevel::Error), 1);
 }
 
+TEST_F(ColliderTest, MaskSetInCodeBeforeAwakeIsKept) {
+    const qm::LayerMask ground = qm::LayerMask::only(0);
+    auto& c = addCharacter(*world, {0.0f, 5.0f, 0.0f}, [&](ControlledCapsuleCollider& cc) { cc.SetLayerMask(ground); });
+    step(*world);
+    EXPECT_EQ(c.GetLayerMask(), ground);
+}
+
 // --- moving ---
 
 TEST_F(ColliderTest, MovesFreelyThroughOpenSpace) {
