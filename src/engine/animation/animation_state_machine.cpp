@@ -34,10 +34,19 @@ void AnimationStateMachine::visitFields(FieldVisitor& v) {
     v.field("defaultState", defaultState, "empty: the first state");
     v.field("speed", speed);
     v.field("perFrameUpdate", perFrameUpdate, "off: the owner advances it by hand");
+    v.field("restartWhenEnabled", restartWhenEnabled,
+            "on: back to the default state and starting parameters each time it is activated again");
     v.field("updateMode", updateMode);
 }
 
 void AnimationStateMachine::awake() { ensureStarted(); }
+
+void AnimationStateMachine::onEnable() {
+    if (disabled_ && restartWhenEnabled) resetToDefault();
+    disabled_ = false;
+}
+
+void AnimationStateMachine::onDisable() { disabled_ = true; }
 
 void AnimationStateMachine::update() {
     if (!perFrameUpdate) return;

@@ -26,8 +26,10 @@ QM_ENUM_INFO(AnimationUpdateMode, {"Normal", 0}, {"UnscaledTime", 1})
 // hand): the current state's time moves on; events whose normalised time was passed are
 // sent; the pose is applied; then the first transition whose conditions hold (transitions
 // from any state first, then the others, each in list order) switches to its target.
-// The machine starts in `defaultState` (the first state when empty) when it awakes and keeps
-// its state across deactivation; resetToDefault() starts over. A property that any state
+// The machine starts in `defaultState` (the first state when empty) when it awakes. It keeps
+// its state across deactivation unless `restartWhenEnabled` is set, in which case every
+// re-activation starts over as resetToDefault() does (cards and panels that replay their
+// entry animation each time they are shown). A property that any state
 // animates goes back to its value at the machine's start whenever a state begins that does
 // not animate it, so no state leaves another's pose behind.
 class AnimationStateMachine final : public Component {
@@ -55,6 +57,7 @@ public:
     std::string defaultState;
     float speed = 1.0f;
     bool perFrameUpdate = true;
+    bool restartWhenEnabled = false;
     AnimationUpdateMode updateMode = AnimationUpdateMode::Normal;
 
     // The stable hash by which states are looked up.
@@ -89,6 +92,8 @@ public:
 
     void visitFields(FieldVisitor& v) override;
     void awake() override;
+    void onEnable() override;
+    void onDisable() override;
     void update() override;
 
 private:
@@ -114,6 +119,7 @@ private:
     int current_ = -1;
     float time_ = 0.0f;  // seconds of the state's clip, after both speeds
     bool started_ = false;
+    bool disabled_ = false;  // switched off since it awoke: the next enable is a re-activation
     bool entered_ = false;  // the current state began this update: events at 0 are due
     std::uint64_t generation_ = 0;  // bumped on every state entry
     mutable std::vector<float> values_;

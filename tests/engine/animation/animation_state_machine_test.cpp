@@ -327,6 +327,26 @@ TEST_F(StateMachineTest, KeepsItsStateWhileInactiveAndResetsOnRequest) {
     EXPECT_EQ(machine->getInteger("State"), 0);
 }
 
+TEST_F(StateMachineTest, RestartsWhenActivatedAgainIfAskedTo) {
+    machine->states = {framesState("Idle", 1, true), framesState("Run", 2, true)};
+    machine->parameters = {{"State", ParameterType::Int, 1}};
+    machine->restartWhenEnabled = true;
+    machine->play("Run");
+    machine->setInteger("State", 2);
+    machine->advance(0.1f);
+    object->setActive(false);
+    EXPECT_EQ(machine->currentState().name, "Run");  // only the activation starts over
+    object->setActive(true);
+    EXPECT_EQ(machine->currentState().name, "Idle");
+    EXPECT_FLOAT_EQ(machine->currentState().normalizedTime, 0.0f);
+    EXPECT_EQ(machine->getInteger("State"), 1);
+
+    machine->play("Run");  // a switched-off component counts as well
+    machine->setEnabled(false);
+    machine->setEnabled(true);
+    EXPECT_EQ(machine->currentState().name, "Idle");
+}
+
 TEST(AnimationPlayerTest, AdvancesOnlyWhenSteppedWithPerFrameUpdatingOff) {
     auto world = test::makeWorld();
     GameObject& platform = world->createObject("Platform");
