@@ -38,21 +38,25 @@ Quat GroundedAnimatedAbilityModule::ReferenceTurn() const {
     return Quat::fromTo(m_ReferencePoint->m_PrevRot * Vec3::up(), GetReferenceTransform()->rotation() * Vec3::up());
 }
 
+// The capsule and the path are carried rigidly: shifted with the reference, then turned
+// about where the reference is now. The capsule's offset is taken from where it stands at
+// this step (the path moved it since the last one), always as capsule minus reference, the
+// way the climb's start records it.
 bool GroundedAnimatedAbilityModule::FollowReference() {
     ControlledCapsuleCollider& collider = *GetControlledCollider();
     MovingColPoint& reference = *m_ReferencePoint;
     qm::Transform& object = *GetReferenceTransform();
     const Vec3 shift = ReferenceShift();
     const Quat turn = ReferenceTurn();
+    reference.m_PointRelativeToThis = collider.GetCapsuleTransform().GetPosition() - reference.m_PrevPoint;
     CapsuleTransform copy = collider.GetCapsuleTransformCopy();
     copy.Move(shift);
     m_Path.Move(shift);
     copy.Rotate(turn * copy.GetUpDirection(), RotateMethod::FromCenter);
-    m_Path.Rotate(turn, reference.m_PrevPoint);
+    m_Path.Rotate(turn, object.position());
     copy.Move(turn * reference.m_PointRelativeToThis - reference.m_PointRelativeToThis);
     reference.m_PrevPoint = object.position();
     reference.m_PrevRot = object.rotation();
-    reference.m_PointRelativeToThis = object.position() - collider.GetCapsuleTransform().GetPosition();
     if (!copy.CanExistHere()) return false;
     collider.ApplyCapsuleTransform(copy);
     return true;
@@ -99,9 +103,9 @@ void GroundedAnimatedAbilityModule::FixedUpdateModule() {
 void GroundedAnimatedAbilityModule::EndModuleImpl() {
     ControlledCapsuleCollider* collider = GetControlledCollider();
     if (collider && (Now() - m_StartTime >= m_Path.GetTotalTime() || m_Path.IsDone())) {
-        if (GetReferenceTransform()) {
+        if (qm::Transform* reference = GetReferenceTransform()) {
             m_Path.Move(ReferenceShift());
-            m_Path.Rotate(ReferenceTurn(), m_ReferencePoint->m_PrevPoint);
+            m_Path.Rotate(ReferenceTurn(), reference->position());
         }
         m_Path.ApplyFinalNode(collider->GetCapsuleTransform());
         collider->UpdateContextInfo();

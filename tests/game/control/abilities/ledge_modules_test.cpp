@@ -117,6 +117,39 @@ TEST_F(LedgeAbilityTest, TheClimbRidesAlongWithALedgeThatMoves) {
     EXPECT_VEC_NEAR(c.pos(), Vec3(1.16f, 4.85f - 0.02f, 0.0f) + moved, 2e-3f);
 }
 
+// The ledge turns about its own centre, so the grab point both moves and turns: the climb
+// is not stopped by its own carrying, and the rest of the path stays where it was on the
+// ledge, up to the last pose. A fast turn towards the wall stops after 8 steps (32 degrees,
+// within the steepest ground the climb follows).
+TEST_F(LedgeAbilityTest, TheClimbTurnsAlongWithALedgeThatTurns) {
+    struct Turn {
+        float degreesPerStep;
+        int turningSteps;
+    };
+    for (const Turn turn : {Turn{1.0f, 40}, Turn{-2.0f, 40}, Turn{-4.0f, 8}}) {
+        SCOPED_TRACE(turn.degreesPerStep);
+        freshWorld();
+        addLevel();
+        make({edgeClimb()}, {0.0f, 1.0f});
+        const EdgeClimbModule& climb = *c.module<EdgeClimbModule>("EdgeClimb");
+        const Vec3 lastPose = ledge->transform().inverseTransformPoint({1.16f, 4.85f, 0.0f});
+        step(*world);
+        ASSERT_EQ(c.running(), "EdgeClimb");
+        int steps = 0;
+        for (; steps < 40 && c.running() == "EdgeClimb"; ++steps) {
+            if (steps < turn.turningSteps)
+                ledge->transform().rotate(Vec3(0.0f, 0.0f, 1.0f), turn.degreesPerStep, qm::Space::World);
+            step(*world);
+            if (climb.GetPath().GetPathNodes().empty()) continue;
+            const Vec3 last = climb.GetPath().GetPathNodes().back()->m_Position;
+            EXPECT_VEC_NEAR(ledge->transform().inverseTransformPoint(last), lastPose, 1e-4f);
+        }
+        EXPECT_EQ(c.running(), "");
+        EXPECT_FALSE(climb.WasInterrupted());
+        EXPECT_GE(steps, 14);  // 0.2 s up and 0.1 s across
+    }
+}
+
 TEST_F(LedgeAbilityTest, SomethingInTheWayInterruptsTheClimbAndLeavesTheCharacterWhereItIs) {
     make({edgeClimb()}, {0.0f, 1.0f});
     step(*world, 2);
