@@ -119,7 +119,9 @@ TEST(BasicCameraTrackerTest, LocksOnArrivalByTheSquaredDistanceToTheTargetsOwnFo
         EXPECT_GT(s.cameraPos().x, 5.0f - offset);  // the arriving update still moves
         const Vec3 held = s.cameraPos();
         qm::test::stepFrames(*s.world, 3);
-        if (locks) EXPECT_EQ(s.cameraPos(), held);
+        if (locks) {
+            EXPECT_EQ(s.cameraPos(), held);
+        }
     }
     // A height anchor moves the follow point, not the arrival test: sitting at the anchored
     // follow point (5, 2) is 3 below the target's own.

@@ -106,6 +106,7 @@ TEST(CameraControlTest, TheSideOfLeavingChoosesNextOrSavedSettings) {
     const Case cases[] = {
         {9.0f, 11.0f, {2.0f, 7.0f, 1.0f}, 6.0f, 1},  // crossed left to right
         {9.0f, 9.5f, {5.0f, 10.0f, 0.0f}, 4.0f, 0},  // in and back out on the left
+        {11.0f, 10.5f, {2.0f, 7.0f, 1.0f}, 6.0f, 1},  // in and back out on the right: nothing saved, next applied
     };
     for (const Case& c : cases) {
         ZoneScene z;
