@@ -35,9 +35,15 @@ void AbilityModule::EndModule() {
     EndModuleImpl();
 }
 
+// An unlock resets the module even when it is running (an unlock zone passed mid-move);
+// it stays the running module all the same, so it is not also given the inactive update
+// of a module at rest.
 void AbilityModule::SetLocked(bool a_Locked) {
     m_IsLocked = a_Locked;
-    if (!a_Locked) ResetState();
+    if (a_Locked) return;
+    const bool running = m_IsActive;
+    ResetState();
+    m_IsActive = running;
 }
 
 bool AbilityModule::DoesInputExist(const std::string& a_Name) const {

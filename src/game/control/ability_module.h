@@ -44,7 +44,7 @@ public:
     // Also used by modules that end themselves from inside their own update.
     void EndModule();
     bool IsLocked() const { return m_IsLocked; }
-    // Unlocking also resets the module's state.
+    // Unlocking also resets the module's state; a running module stays the running one.
     void SetLocked(bool a_Locked);
     bool GetIsActive() const { return m_IsActive; }
     int GetPriority() const { return m_Priority; }

@@ -243,6 +243,20 @@ TEST_F(AbilityManagerTest, UnlockListsResetOnEveryUnlockAndOnlyReportUnknownName
     EXPECT_EQ(log.count(qm::LogLevel::Error), 0);
 }
 
+TEST_F(AbilityManagerTest, UnlockingTheRunningModuleResetsItButKeepsItRunning) {
+    make({{"A", 1}});
+    probe("A").applicable = true;
+    stepAndClear();
+    AbilityUnlockList list;
+    list.m_List.push_back({"A", false});
+    c.manager->ApplyAbilityUnlockList(list);
+    EXPECT_EQ(probe("A").resets, 2);
+    EXPECT_TRUE(probe("A").GetIsActive());
+    step(*world);
+    EXPECT_EQ(c.running(), "A");
+    EXPECT_EQ(journal, (std::vector<std::string>{"A.update"}));  // no inactive update
+}
+
 TEST_F(AbilityManagerTest, SpawnAndResetEndsTheRunningModule) {
     make({{"A", 1}});
     probe("A").applicable = true;
