@@ -95,7 +95,9 @@ TEST_F(LadderClimbTest, AGrabSnapsOntoTheLadderOnlyIfTheCapsuleFitsThere) {
         c.controller->LockMovement(false);
         step(*world);
         EXPECT_EQ(c.running(), blocked ? "" : "LadderClimb");
-        if (!blocked) EXPECT_NEAR(c.pos().x, 0.0f, 1e-5f);
+        if (!blocked) {
+            EXPECT_NEAR(c.pos().x, 0.0f, 1e-5f);
+        }
     }
 }
 
