@@ -28,4 +28,5 @@ qm_ensure_packages() {
   fi
 }
 
-qm_jobs() { nproc 2>/dev/null || echo 2; }
+# QM_JOBS caps the build and test parallelism (default: every core).
+qm_jobs() { echo "${QM_JOBS:-$(nproc 2>/dev/null || echo 2)}"; }
