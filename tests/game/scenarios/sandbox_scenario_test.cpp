@@ -129,7 +129,9 @@ TEST(SandboxScenario, AJumpFromStandingLandsOnTheLowStep) {
         if (l["sprite"] == "FallSide") fell = true;
         // From a standstill the air control stops adding once past the air limit (5): at
         // most one step of air acceleration (90 x 0.6 x 0.02) beyond it.
-        if (!l["grounded"].get<bool>()) EXPECT_LE(std::fabs(vx(l)), 5.0f + 1.08f + 1e-3f);
+        if (!l["grounded"].get<bool>()) {
+            EXPECT_LE(std::fabs(vx(l)), 5.0f + 1.08f + 1e-3f);
+        }
     }
     EXPECT_TRUE(jumped);
     EXPECT_TRUE(rose);

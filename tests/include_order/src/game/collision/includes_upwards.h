@@ -1,0 +1,2 @@
+#pragma once
+#include "game/control/character_controller_base.h"
