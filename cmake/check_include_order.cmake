@@ -44,11 +44,8 @@ set(QM_ALLOWED_ARROWS
   "game/control/|game/world/ladder.h"
   "game/control/|game/world/net.h"
   "game/control/|game/world/one_way_platform.h"
-  # Folder circles that are about to be cut; no new file may join them.
-  "game/control/character_controller_base.cpp|game/presentation/sprite_animator.h"
-  "game/control/controller_trace.cpp|game/levels/"
-  "game/control/grounded_character_controller.cpp|game/levels/"
-  "game/input/player_input.cpp|game/"
+  # The fatal landing's restart is about to move behind an interface of the level flow.
+  "game/control/grounded_character_controller.cpp|game/levels/in_scene_level_switcher.h"
   ${QM_EXTRA_ALLOWED_ARROWS})
 
 # --- tiers -------------------------------------------------------------------------------
@@ -124,7 +121,7 @@ foreach(file IN LISTS files app_files)
   endif()
   file(STRINGS "${path}" lines REGEX "^[ \t]*#[ \t]*(include|if|elif).*(\"|<)(engine|game|\\.\\.?)/")
   foreach(line IN LISTS lines)
-    if(line MATCHES "__has_include" AND NOT file MATCHES "^game/(control/grounded_character_controller|levels/the_manager|presentation/sprite_animator)\\.cpp$")
+    if(line MATCHES "__has_include" AND NOT file STREQUAL "game/control/grounded_character_controller.cpp")
       list(APPEND errors "${file}: a project header must not be probed with __has_include: ${line}")
       continue()
     endif()

@@ -1,15 +1,16 @@
 #include "game/control/character_controller_base.h"
 
+#include "engine/core/game_object.h"
+#include "engine/core/transform.h"
 #include "engine/data/field_visitor.h"
 #include "engine/log/log.h"
 #include "game/collision/controlled_collider.h"
 #include "game/collision/execution_order.h"
-#include "game/input/direction_input.h"
-#include "game/input/player_input.h"
-
 #include "game/control/ability_module.h"
 #include "game/control/ability_module_manager.h"
-#include "game/presentation/sprite_animator.h"
+#include "game/control/default_facing.h"
+#include "game/input/direction_input.h"
+#include "game/input/player_input.h"
 
 ControlledCollider* CharacterControllerBase::GetCollider() const { return m_ControlledCollider.get(); }
 
@@ -142,7 +143,7 @@ std::string CharacterControllerBase::GetRunningModuleName() const {
 void CharacterControllerBase::FaceDefaultDirection() {
     ControlledCollider* collider = m_ControlledCollider.get();
     for (qm::Transform* child : collider->transform().children())
-        if (SpriteAnimator* animator = child->gameObject().getComponentInChildren<SpriteAnimator>(true)) {
+        if (DefaultFacing* animator = child->gameObject().getComponentInChildren<DefaultFacing>(true)) {
             animator->SetDefaultDirection();
             return;
         }

@@ -2,11 +2,11 @@
 
 #include <string>
 
-#include "engine/core/component.h"
 #include "engine/core/ref.h"
 #include "engine/math/quat.h"
 #include "engine/math/vec2.h"
 #include "engine/math/vec3.h"
+#include "game/input/player_input_receiver.h"
 
 class AbilityModuleManager;
 class ControlledCollider;
@@ -17,7 +17,7 @@ class PlayerInput;
 // into movement (context refresh, the controller's own timers, the ability modules or the
 // default movement) and is the façade through which the rest of the game moves, freezes,
 // respawns and inspects the character.
-class CharacterControllerBase : public qm::Component {
+class CharacterControllerBase : public PlayerInputReceiver {
 public:
     // Data-file name for handle fields of this abstract type.
     static constexpr const char* kTypeName = "CharacterControllerBase";
@@ -39,13 +39,13 @@ public:
     // and turns the sprite to face right.
     void SpawnAndResetAtPosition(qm::Vec3 a_Position);
 
-    virtual void SetPlayerInput(PlayerInput* a_PlayerInput);
+    void SetPlayerInput(PlayerInput* a_PlayerInput) override;
     PlayerInput* GetPlayerInput() const;
     DirectionInput* GetMovementInput() const;
 
     // The movement input's clamped vector, (0, 0) without one.
     qm::Vec2 GetInputMovement() const;
-    void clearInputMovement();
+    void clearInputMovement() override;
     // Holds until the direction input's next per-frame sample rewrites it.
     void setInputMovement(qm::Vec2 b);
 

@@ -4,8 +4,7 @@
 #include "engine/runtime/runtime_hooks.h"
 #include "game/control/grounded_character_controller.h"
 #include "game/input/direction_input.h"
-#include "game/levels/the_manager.h"
-#include "game/levels/we.h"
+#include "game/input/game_manager_view.h"
 
 namespace {
 
@@ -29,6 +28,5 @@ void writeControllerTrace(qm::World& world, nlohmann::json& line) {
     const auto* grounded = dynamic_cast<GroundedCharacterController*>(controller);
     line["jumpCached"] = grounded && grounded->GetJumpIsCached();
     line["locked"] = controller->IsMovementLocked();
-    const theManager* manager = We::theM.get();
-    line["inGame"] = manager && manager->inGame;
+    line["inGame"] = GameManagerView::IsInGame();
 }

@@ -13,9 +13,8 @@
 #include "game/collision/controlled_capsule_collider.h"
 #include "game/input/button_input.h"
 #include "game/input/controll.h"
+#include "game/input/game_manager_view.h"
 #include "game/input/player_input.h"
-#include "game/levels/the_manager.h"
-#include "game/levels/we.h"
 
 // Fatal landings restart the level through the level switcher once it exists.
 #if __has_include("game/levels/in_scene_level_switcher.h")
@@ -113,8 +112,7 @@ float GroundedCharacterController::Now() const { return time().fixedTime(); }
 float GroundedCharacterController::StepLength() const { return time().fixedDeltaTime(); }
 
 Controll* GroundedCharacterController::OnScreenControls() {
-    theManager* manager = We::theM.get();
-    return manager ? manager->controll.get() : nullptr;
+    return GameManagerView::GetControll();
 }
 
 // --- the physics step ---

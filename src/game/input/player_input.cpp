@@ -3,11 +3,10 @@
 #include "engine/data/field_visitor.h"
 #include "engine/input/input_map.h"
 #include "engine/log/log.h"
-#include "game/control/character_controller_base.h"
 #include "game/input/controll.h"
+#include "game/input/game_manager_view.h"
 #include "game/input/input_execution_order.h"
-#include "game/levels/the_manager.h"
-#include "game/levels/we.h"
+#include "game/input/player_input_receiver.h"
 
 namespace {
 
@@ -42,11 +41,12 @@ void PlayerInput::visitFields(qm::FieldVisitor& v) {
     v.field("m_Inputs", m_Inputs, "Named inputs, in lookup order; the first is the movement direction");
 }
 
-void PlayerInput::Reset() { m_CharacterController = getComponent<CharacterControllerBase>(); }
+void PlayerInput::Reset() { m_CharacterController = getComponent<PlayerInputReceiver>(); }
 
 void PlayerInput::start() {
-    if (m_Inputs.empty() && We::eui) BuildFromAxes(*We::eui);
-    if (CharacterControllerBase* controller = m_CharacterController.get()) controller->SetPlayerInput(this);
+    if (qm::InputMap* facility = GameManagerView::GetInputFacility(); m_Inputs.empty() && facility)
+        BuildFromAxes(*facility);
+    if (PlayerInputReceiver* controller = m_CharacterController.get()) controller->SetPlayerInput(this);
 }
 
 // Axis 0 is left out; a facility with fewer axes gives fewer inputs.
@@ -55,16 +55,13 @@ void PlayerInput::BuildFromAxes(const qm::InputMap& a_Input) {
     for (std::size_t i = 1; i <= 3 && i < names.size(); ++i) m_Inputs.push_back(axisElement(names[i]));
 }
 
-bool PlayerInput::IsPlayRunning() {
-    const theManager* manager = We::theM.get();
-    return manager && manager->inGame;
-}
+bool PlayerInput::IsPlayRunning() { return GameManagerView::IsInGame(); }
 
 void PlayerInput::update() {
     if (!IsPlayRunning()) return;
-    const Controll* controls = We::theM->controll.get();
+    const Controll* controls = GameManagerView::GetControll();
     const qm::Vec2 joystick = controls ? controls->caokong : qm::Vec2::zero();
-    for (InputElement& e : m_Inputs) e.FrameUpdate(We::eui, joystick);
+    for (InputElement& e : m_Inputs) e.FrameUpdate(GameManagerView::GetInputFacility(), joystick);
 }
 
 void PlayerInput::physicsStep() {
@@ -112,17 +109,17 @@ DirectionInput* PlayerInput::GetDirectionInput(const std::string& a_Name) {
     return &e->GetDirectionInput();
 }
 
-void PlayerInput::SetCharacterControllerBase(CharacterControllerBase* a_CharacterController) {
+void PlayerInput::SetCharacterControllerBase(PlayerInputReceiver* a_CharacterController) {
     m_CharacterController = a_CharacterController;
     if (a_CharacterController) a_CharacterController->SetPlayerInput(this);
 }
 
-CharacterControllerBase* PlayerInput::GetCharacterControllerBase() const { return m_CharacterController.get(); }
+PlayerInputReceiver* PlayerInput::GetCharacterControllerBase() const { return m_CharacterController.get(); }
 
 void PlayerInput::setMoveDefault() {
     if (m_Inputs.empty()) return;
     m_Inputs.front().GetDirectionInput().m_Direction = DirectionInput::Direction::Neutral;
-    if (CharacterControllerBase* controller = m_CharacterController.get()) controller->clearInputMovement();
+    if (PlayerInputReceiver* controller = m_CharacterController.get()) controller->clearInputMovement();
 }
 
 void PlayerInput::showDirect() {

@@ -12,8 +12,8 @@ class InputMap;
 }
 
 class ButtonInput;
-class CharacterControllerBase;
 class DirectionInput;
+class PlayerInputReceiver;
 
 // The character's registry of named inputs. While play runs it samples every input once
 // per rendered frame and latches the buttons once per physics step.
@@ -21,7 +21,8 @@ class PlayerInput final : public qm::Component {
     QM_COMPONENT(PlayerInput)
 
 public:
-    qm::Ref<CharacterControllerBase> m_CharacterController;
+    // The character controller this input feeds.
+    qm::Ref<PlayerInputReceiver> m_CharacterController;
     // In lookup order; the first must be the movement direction.
     std::vector<InputElement> m_Inputs;
 
@@ -30,8 +31,8 @@ public:
     ButtonInput* GetButton(const std::string& a_Name);
     DirectionInput* GetDirectionInput(const std::string& a_Name);
 
-    void SetCharacterControllerBase(CharacterControllerBase* a_CharacterController);
-    CharacterControllerBase* GetCharacterControllerBase() const;
+    void SetCharacterControllerBase(PlayerInputReceiver* a_CharacterController);
+    PlayerInputReceiver* GetCharacterControllerBase() const;
 
     // The first input's direction back to neutral and the controller's movement cleared.
     void setMoveDefault();

@@ -10,16 +10,9 @@
 #include "engine/log/log.h"
 #include "engine/settings/settings_store.h"
 #include "game/input/controll.h"
+#include "game/levels/achievement_unlocker.h"
 #include "game/levels/bool_list_setting.h"
 #include "game/levels/we.h"
-
-// The Play Games component comes with the online services; until then no unlock is made.
-#if __has_include("game/services/google_manager.h")
-#include "game/services/google_manager.h"
-#define QM_HAS_PLAY_GAMES 1
-#else
-#define QM_HAS_PLAY_GAMES 0
-#endif
 
 namespace {
 
@@ -87,10 +80,6 @@ void theManager::checkAchievement() {
 }
 
 void theManager::toSetAchieve(int i, int /*count*/) {
-#if QM_HAS_PLAY_GAMES
-    googleManager* services = world().findObjectOfType<googleManager>();
-    if (services && services->userSucc) services->setAchievement(i);
-#else
-    (void)i;
-#endif
+    AchievementUnlocker* services = world().findObjectOfType<AchievementUnlocker>();
+    if (services && services->IsSignedIn()) services->setAchievement(i);
 }

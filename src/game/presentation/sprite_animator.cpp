@@ -16,14 +16,6 @@
 #include "game/control/character_controller_base.h"
 #include "game/presentation/presentation_execution_order.h"
 
-// The after-image trail arrives with the visual effects; until then there is none to restart.
-#if __has_include("game/presentation/player_trail_script.h")
-#include "game/presentation/player_trail_script.h"
-#define QM_HAS_PLAYER_TRAIL 1
-#else
-#define QM_HAS_PLAYER_TRAIL 0
-#endif
-
 namespace {
 
 constexpr float kRadToNegDeg = -57.29578f;
@@ -49,9 +41,7 @@ void SpriteAnimator::visitFields(qm::FieldVisitor& v) {
     v.field("m_SpriteInterpolation", m_SpriteInterpolation, "Smoothing between physics steps");
     v.field("m_InterpolationLimit", m_InterpolationLimit, "A longer jump between two steps is shown at once");
     v.field("m_BlockRotation", m_BlockRotation, "Never tilt the pivot");
-#if QM_HAS_PLAYER_TRAIL
     v.field("playerTrail", playerTrail, "Optional after-image trail");
-#endif
     v.field("m_LastGoodDirection", m_LastGoodDirection, "Starting facing direction");
 }
 
@@ -62,9 +52,7 @@ qm::Vec2 SpriteAnimator::GetMycSpeed() const {
 
 void SpriteAnimator::SetDefaultDirection() {
     m_LastGoodDirection = qm::Vec2(1.0f, 0.0f);
-#if QM_HAS_PLAYER_TRAIL
-    if (PlayerTrailScript* trail = playerTrail.get()) trail->PlayerTrail();
-#endif
+    if (AfterImageTrail* trail = playerTrail.get()) trail->PlayerTrail();
 }
 
 void SpriteAnimator::start() {

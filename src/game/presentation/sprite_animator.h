@@ -7,6 +7,8 @@
 #include "engine/core/ref.h"
 #include "engine/math/vec2.h"
 #include "engine/math/vec3.h"
+#include "game/control/default_facing.h"
+#include "game/presentation/after_image_trail.h"
 #include "game/presentation/animation_offset.h"
 #include "game/presentation/sprite_interpolation.h"
 
@@ -15,14 +17,13 @@ class AnimationStateMachine;
 }
 class CharacterControllerBase;
 class ControlledCapsuleCollider;
-class PlayerTrailScript;
 
 // Makes the character's sprite follow the kinematic capsule smoothly between physics
 // steps, face the way it travels, tilt with the ground or wall it touches, and play the
 // animation state the controller reports (prefixed with m_Prefix). It writes only to the
 // sprite's pivot (m_SpriteTransformHook), to its own local position and to the state machine.
 // The object hangs under the pivot; its local height at start is its resting height.
-class SpriteAnimator final : public qm::Component {
+class SpriteAnimator final : public qm::Component, public DefaultFacing {
     QM_COMPONENT(SpriteAnimator)
 
 public:
@@ -37,12 +38,12 @@ public:
     SpriteInterpolation m_SpriteInterpolation = SpriteInterpolation::None;
     float m_InterpolationLimit = 2.0f;
     bool m_BlockRotation = false;
-    qm::Ref<PlayerTrailScript> playerTrail;
+    qm::Ref<AfterImageTrail> playerTrail;
     qm::Vec2 m_LastGoodDirection;
 
     void StartAnimation(const std::string& a_Name);
     // Faces right again (spawn and reset) and restarts the after-image trail.
-    void SetDefaultDirection();
+    void SetDefaultDirection() override;
     void setInterpolation(SpriteInterpolation a) { m_SpriteInterpolation = a; }
     const std::string& getAnimationName() const { return m_CurrentAnimationName; }
     qm::Vec2 GetMycSpeed() const;

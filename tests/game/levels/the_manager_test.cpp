@@ -8,6 +8,7 @@
 #include "engine/input/input_map.h"
 #include "engine/log/log_capture.h"
 #include "engine/settings/settings_store.h"
+#include "game/levels/achievement_unlocker.h"
 #include "game/levels/bool_list_setting.h"
 #include "game/levels/debug_start_play.h"
 #include "game/levels/we.h"
@@ -78,6 +79,32 @@ TEST_F(ManagerTest, CheckAchievementCountsTheCompletedLevelsAndLogsTheCount) {
         m.checkAchievement();
         EXPECT_TRUE(log.contains(qm::LogLevel::Info, "checkAchievement:" + std::to_string(count)));
     }
+}
+
+// Stands in for the Play Games component.
+class RecordingUnlocker final : public qm::Component, public AchievementUnlocker {
+    QM_COMPONENT(RecordingUnlocker)
+
+public:
+    bool signedIn = false;
+    std::vector<int> unlocked;
+    bool IsSignedIn() const override { return signedIn; }
+    void setAchievement(int i) override { unlocked.push_back(i); }
+};
+
+TEST_F(ManagerTest, AnEarnedAchievementReachesTheUnlockerOfTheWorldOnlyWhileSignedIn) {
+    theManager& m = addManager();
+    m.toSetAchieve(2, 20);  // no unlocker in the world: nothing to reach
+    RecordingUnlocker* unlocker = nullptr;
+    {
+        qm::World::CreationBatch batch(*world);
+        unlocker = &world->createObject("Play Games").addComponent<RecordingUnlocker>();
+    }
+    m.toSetAchieve(1, 10);
+    EXPECT_TRUE(unlocker->unlocked.empty());
+    unlocker->signedIn = true;
+    m.toSetAchieve(3, 31);
+    EXPECT_EQ(unlocker->unlocked, std::vector<int>{3});
 }
 
 TEST_F(ManagerTest, DebugStartPlayStartsPlay) {
