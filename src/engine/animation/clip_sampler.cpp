@@ -11,6 +11,8 @@
 #include "engine/render/screen_text.h"
 #include "engine/render/sprite_renderer.h"
 #include "engine/render/text_mesh.h"
+#include "engine/ui/ui_graphic.h"
+#include "engine/ui/ui_group.h"
 
 namespace qm {
 
@@ -21,6 +23,10 @@ void setAlpha(GameObject& go, float alpha) {
     for (auto* r : go.getComponents<TextMesh>()) r->color.a = alpha;
     for (auto* r : go.getComponents<ScreenText>()) r->color.a = alpha;
     for (auto* r : go.getComponents<BoxVisual>()) r->color.a = alpha;
+    // A UI group fades everything below it; without one the element's own graphics fade.
+    if (auto* g = go.getComponent<UiGroup>()) g->alpha = alpha;
+    else
+        for (auto* r : go.getComponents<UiGraphic>()) r->color.a = alpha;
 }
 
 bool getAlpha(const GameObject& go, float& out) {
@@ -28,6 +34,8 @@ bool getAlpha(const GameObject& go, float& out) {
     else if (auto* t = go.getComponent<TextMesh>()) out = t->color.a;
     else if (auto* st = go.getComponent<ScreenText>()) out = st->color.a;
     else if (auto* b = go.getComponent<BoxVisual>()) out = b->color.a;
+    else if (auto* g = go.getComponent<UiGroup>()) out = g->alpha;
+    else if (auto* u = go.getComponent<UiGraphic>()) out = u->color.a;
     else return false;
     return true;
 }

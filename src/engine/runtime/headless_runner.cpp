@@ -89,18 +89,24 @@ int runHeadless(const SimOptions& options, const RuntimeHooks& hooks, std::strin
         return 2;
     }
 
-    if (trace.is_open()) {
-        world.addPhysicsStepListener([&world, &trace, &hooks] {
-            nlohmann::json line;
-            line["step"] = world.time().physicsStepCount();
-            line["time"] = traceNumber(world.time().fixedTime());
-            for (const auto& source : hooks.traceSources) source(world, line);
-            trace << line.dump() << '\n';
-        });
-    }
+    auto writeTraceLine = [&world, &trace, &hooks] {
+        nlohmann::json line;
+        line["step"] = world.time().physicsStepCount();
+        line["time"] = traceNumber(world.time().fixedTime());
+        for (const auto& source : hooks.traceSources) source(world, line);
+        trace << line.dump() << '\n';
+    };
+    if (trace.is_open()) world.addPhysicsStepListener(writeTraceLine);
     world.addFrameStartListener([&world, &script, &hooks] { script.applyFrame(world, world.time().frameCount(), hooks); });
 
-    for (long long f = 0; f < options.frames; ++f) world.runFrame(options.frameDt);
+    for (long long f = 0; f < options.frames; ++f) {
+        const auto steps = world.time().physicsStepCount();
+        world.runFrame(options.frameDt);
+        // A paused game (time scale 0) runs no physics steps: one line per frame then, so the
+        // trace still shows what the menus do.
+        if (trace.is_open() && world.time().physicsStepCount() == steps && world.time().timeScale() == 0.0f)
+            writeTraceLine();
+    }
     return 0;
 }
 

@@ -25,6 +25,18 @@
 #include "engine/physics/physics_world.h"
 #include "engine/physics/rigidbody.h"
 #include "engine/physics/sphere_collider.h"
+#include "engine/core/scene_manager.h"
+#include "engine/ui/ui_button.h"
+#include "engine/ui/ui_canvas.h"
+#include "engine/ui/ui_drag_area.h"
+#include "engine/ui/ui_event_system.h"
+#include "engine/ui/ui_group.h"
+#include "engine/ui/ui_image.h"
+#include "engine/ui/ui_rect.h"
+#include "engine/ui/ui_slider.h"
+#include "engine/ui/ui_text.h"
+#include "engine/ui/ui_toggle.h"
+#include "engine/ui/ui_video_player.h"
 
 namespace qm {
 
@@ -63,6 +75,66 @@ bool validateJoystick(const nlohmann::json& e, std::string& error) {
     const auto& v = e["joystick"];
     if (!v.is_array() || v.size() != 2 || !v[0].is_number() || !v[1].is_number()) error = "\"joystick\" must be [x, y]";
     return error.empty();
+}
+
+bool validatePointer(const nlohmann::json& e, std::string& error) {
+    const auto& v = e["pointer"];
+    if (!v.is_array() || v.size() != 2 || !v[0].is_number() || !v[1].is_number())
+        error = "\"pointer\" must be [x, y] in pixels of a 1280 x 720 window";
+    else if (e.contains("down") && !e["down"].is_boolean())
+        error = "\"down\" must be true or false";
+    return error.empty();
+}
+
+bool validateKey(const nlohmann::json& e, std::string& error) {
+    if (!e["key"].is_string() || e["key"].get<std::string>().empty()) error = "\"key\" must be a key name";
+    else if (!e.contains("down") || !e["down"].is_boolean()) error = "a key event needs \"down\": true or false";
+    return error.empty();
+}
+
+// Scripts give pointer positions for a 1280 x 720 window; the devices may be another size.
+void applyPointer(World& w, const nlohmann::json& e) {
+    DeviceState& d = InputMap::of(w).devices();
+    const Vec2 screen = d.screenSize();
+    const auto& v = e["pointer"];
+    d.setMousePosition({v[0].get<float>() * screen.x / 1280.0f, v[1].get<float>() * screen.y / 720.0f});
+    if (e.contains("down")) d.setMouseButton("left", e["down"].get<bool>());
+}
+
+void registerUi(RuntimeHooks& hooks) {
+    hooks.registry.add<UiCanvas>();
+    hooks.registry.add<UiRect>();
+    hooks.registry.add<UiGroup>();
+    hooks.registry.add<UiImage>();
+    hooks.registry.add<UiText>();
+    hooks.registry.add<UiButton>();
+    hooks.registry.add<UiSlider>();
+    hooks.registry.add<UiToggle>();
+    hooks.registry.add<UiDragArea>();
+    hooks.registry.add<UiEventSystem>();
+    hooks.registry.add<UiVideoPlayer>();
+    hooks.registry.addOperation<UiVideoPlayer>("play", &UiVideoPlayer::play);
+    hooks.registry.addOperation<UiVideoPlayer>("stop", &UiVideoPlayer::stop);
+    hooks.scriptEvents.push_back({"pointer",
+                                  [](World& w, const nlohmann::json& e, std::string& error) {
+                                      if (!validatePointer(e, error)) return false;
+                                      applyPointer(w, e);
+                                      return true;
+                                  },
+                                  validatePointer});
+    hooks.scriptEvents.push_back({"key",
+                                  [](World& w, const nlohmann::json& e, std::string& error) {
+                                      if (!validateKey(e, error)) return false;
+                                      InputMap::of(w).devices().setKey(e["key"].get<std::string>(), e["down"].get<bool>());
+                                      return true;
+                                  },
+                                  validateKey});
+    hooks.traceSources.push_back([](World& w, nlohmann::json& line) {
+        line["scene"] = w.scenes().activeScene().buildIndex;
+        line["timeScale"] = traceNumber(w.time().timeScale());
+        UiEventSystem* events = UiEventSystem::current(w);
+        line["focus"] = events ? events->selectedPath() : std::string();
+    });
 }
 
 }  // namespace
@@ -110,6 +182,7 @@ void registerEngine(RuntimeHooks& hooks) {
                                       return true;
                                   },
                                   validateJoystick});
+    registerUi(hooks);
 }
 
 }  // namespace qm
