@@ -31,6 +31,14 @@ Vec2 directionOf(UiMove m) {
     return {};
 }
 
+// The frame of an element and a window pixel in its canvas' units; false off any canvas.
+bool locate(const GameObject& element, Vec2 windowPixel, Vec2 windowSize, UiFrame& frame, Vec2& canvasPoint) {
+    const UiCanvas* canvas = nullptr;
+    if (!UiCanvas::frameOf(element, windowSize, frame, &canvas)) return false;
+    canvasPoint = canvas->toCanvas(windowPixel, windowSize);
+    return true;
+}
+
 }  // namespace
 
 void UiEventSystem::visitFields(FieldVisitor& v) {
@@ -151,26 +159,19 @@ void UiEventSystem::updatePointer(const Pointer& p, Vec2 windowSize) {
             pressed_ = over;
             over->setPressed(true);
             UiFrame frame;
-            const UiCanvas* canvas = nullptr;
-            if (UiCanvas::frameOf(over->gameObject(), windowSize, frame, &canvas))
-                over->onPointerDown(canvas->toCanvas(p.position, windowSize), frame);
+            Vec2 at;
+            if (locate(over->gameObject(), p.position, windowSize, frame, at)) over->onPointerDown(at, frame);
         }
     } else if (p.held && p.moved) {
-        if (UiSelectable* s = pressed_.get()) {
-            UiFrame frame;
-            const UiCanvas* canvas = nullptr;
-            if (UiCanvas::frameOf(s->gameObject(), windowSize, frame, &canvas))
-                s->onPointerDrag(canvas->toCanvas(p.position, windowSize), frame);
-        }
-        if (UiDragArea* area = dragging_.get()) {
-            UiFrame frame;
-            const UiCanvas* canvas = nullptr;
-            if (UiCanvas::frameOf(area->gameObject(), windowSize, frame, &canvas)) {
-                const Vec2 from = canvas->toCanvas(dragFrom_, windowSize);
-                const Vec2 to = canvas->toCanvas(p.position, windowSize);
-                area->drag(to - from);
-            }
-        }
+        UiFrame frame;
+        Vec2 at;
+        if (UiSelectable* s = pressed_.get(); s && locate(s->gameObject(), p.position, windowSize, frame, at))
+            s->onPointerDrag(at, frame);
+        Vec2 from;
+        if (UiDragArea* area = dragging_.get();
+            area && locate(area->gameObject(), dragFrom_, windowSize, frame, from) &&
+            locate(area->gameObject(), p.position, windowSize, frame, at))
+            area->drag(at - from);
         dragFrom_ = p.position;
     }
     if (p.up) {
