@@ -42,7 +42,7 @@ out="$("$exe" check "$tmp/broken.json" 2>&1)"
 echo "$out" | grep -q "broken.json: /objects/0/components/0/size: expected \[x, y, z\]" || fail "check message: $out"
 echo '{"objects": [' > "$tmp/malformed.json"
 out="$("$exe" check "$tmp/malformed.json" 2>&1)"; [ $? -eq 2 ] || fail "malformed JSON should exit 2"
-echo "$out" | grep -q "malformed.json: malformed JSON" || fail "malformed message: $out"
+echo "$out" | grep -q "malformed.json: /objects/0: malformed JSON" || fail "malformed message: $out"
 
 [ $fails -eq 0 ] && echo "all command-line checks passed"
 exit $fails

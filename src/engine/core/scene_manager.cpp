@@ -56,7 +56,8 @@ bool SceneManager::loadSceneNow(const std::string& pathOrName) {
     auto listeners = listeners_;
     for (auto& [id, fn] : listeners) fn(active_);
     (void)previous;
-    return !(strict_ && !lastProblems_.empty());
+    // A file that holds no scene at all fails even where problems are tolerated.
+    return !loader.unusable() && !(strict_ && !lastProblems_.empty());
 }
 
 void SceneManager::loadScene(const std::string& pathOrName) { pendingLoads_.push_back(resolve(pathOrName)); }

@@ -1,7 +1,6 @@
 #include "engine/data/json_field_reader.h"
 
-#include <cmath>
-
+#include "engine/data/json_numbers.h"
 #include "engine/data/project_settings.h"
 #include "engine/math/animation_curve.h"
 #include "engine/math/gradient.h"
@@ -9,13 +8,6 @@
 namespace qm {
 
 namespace {
-
-bool isIntegral(const nlohmann::json& j) {
-    if (j.is_number_integer()) return true;
-    if (!j.is_number_float()) return false;
-    double d = j.get<double>();
-    return std::isfinite(d) && std::floor(d) == d && std::fabs(d) < 2147483648.0;
-}
 
 bool parseWrap(const nlohmann::json& j, CurveWrapMode& out) {
     if (!j.is_string()) return false;
@@ -27,10 +19,11 @@ bool parseWrap(const nlohmann::json& j, CurveWrapMode& out) {
     return true;
 }
 
-bool number(const nlohmann::json& j, float& out) {
-    if (!j.is_number()) return false;
-    out = j.get<float>();
-    return true;
+bool number(const nlohmann::json& j, float& out) { return jsonToFloat(j, out); }
+
+// The message for a value that should have been a number.
+const char* numberProblem(const nlohmann::json& j, const char* expected) {
+    return j.is_number() ? "number out of range" : expected;
 }
 
 }  // namespace
@@ -157,9 +150,9 @@ bool readGradientJson(const nlohmann::json& j, Gradient& out, std::string& error
 }
 
 bool readLayerJson(const nlohmann::json& j, const ProjectSettings& project, int& out, std::string& error) {
-    if (isIntegral(j)) {
-        int n = j.get<int>();
-        if (n < 0 || n > 31) {
+    if (j.is_number()) {
+        int n = -1;
+        if (!jsonToInt(j, n) || n < 0 || n > 31) {
             error = "layer number out of range 0..31";
             return false;
         }
@@ -181,8 +174,8 @@ bool readLayerJson(const nlohmann::json& j, const ProjectSettings& project, int&
 
 bool readLayerMaskJson(const nlohmann::json& j, const ProjectSettings& project, LayerMask& out, std::string& error) {
     if (j.is_number_integer()) {
-        long long v = j.get<long long>();
-        if (v < -2147483648LL || v > 4294967295LL) {
+        std::int64_t v = 0;
+        if (!jsonToInt64(j, v) || v < -2147483648LL || v > 4294967295LL) {
             error = "layer mask out of range";
             return false;
         }
@@ -247,10 +240,11 @@ void JsonFieldReader::onBool(const char* name, bool& v, const char*) {
     std::string path;
     const nlohmann::json* j = lookup(name, path);
     if (!j) return;
+    int n = -1;
     if (j->is_boolean())
         v = j->get<bool>();
-    else if (isIntegral(*j) && (j->get<int>() == 0 || j->get<int>() == 1))
-        v = j->get<int>() == 1;
+    else if (jsonToInt(*j, n) && (n == 0 || n == 1))
+        v = n == 1;
     else
         problem(path, "expected true or false");
 }
@@ -259,20 +253,14 @@ void JsonFieldReader::onInt(const char* name, int& v, const char*) {
     std::string path;
     const nlohmann::json* j = lookup(name, path);
     if (!j) return;
-    if (isIntegral(*j))
-        v = j->get<int>();
-    else
-        problem(path, "expected an integer");
+    if (!jsonToInt(*j, v)) problem(path, numberProblem(*j, "expected an integer"));
 }
 
 void JsonFieldReader::onFloat(const char* name, float& v, const char*) {
     std::string path;
     const nlohmann::json* j = lookup(name, path);
     if (!j) return;
-    if (j->is_number())
-        v = j->get<float>();
-    else
-        problem(path, "expected a number");
+    if (!jsonToFloat(*j, v)) problem(path, numberProblem(*j, "expected a number"));
 }
 
 void JsonFieldReader::onString(const char* name, std::string& v, const char*) {
@@ -286,11 +274,7 @@ void JsonFieldReader::onString(const char* name, std::string& v, const char*) {
 }
 
 bool JsonFieldReader::readFloats(const nlohmann::json& j, float* out, std::size_t minCount, std::size_t maxCount) {
-    if (!j.is_array() || j.size() < minCount || j.size() > maxCount) return false;
-    for (const auto& e : j)
-        if (!e.is_number()) return false;
-    for (std::size_t i = 0; i < j.size(); ++i) out[i] = j[i].get<float>();
-    return true;
+    return jsonToFloats(j, out, minCount, maxCount);
 }
 
 void JsonFieldReader::onVec2(const char* name, Vec2& v, const char*) {
@@ -376,10 +360,7 @@ void JsonFieldReader::onEnum(const char* name, int& v, const EnumInfo& info, con
     std::string path;
     const nlohmann::json* j = lookup(name, path);
     if (!j) return;
-    if (isIntegral(*j)) {
-        v = j->get<int>();
-        return;
-    }
+    if (jsonToInt(*j, v)) return;
     if (j->is_string() && info.valueOf(j->get<std::string>(), v)) return;
     std::string names;
     for (const auto& [n, val] : info.values) names += (names.empty() ? "" : ", ") + std::string(n);

@@ -1,7 +1,12 @@
 #include "engine/data/project_settings.h"
 
-#include <fstream>
-#include <sstream>
+#include <charconv>
+#include <set>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/data/json_document.h"
+#include "engine/data/json_numbers.h"
 
 namespace qm {
 
@@ -19,19 +24,58 @@ ProjectSettings ProjectSettings::defaults() {
 
 namespace {
 
-nlohmann::json parseFile(const std::filesystem::path& file, DataProblems& problems) {
-    std::ifstream in(file);
-    if (!in) {
-        problems.add(file.string(), "", "cannot open file");
-        return nullptr;
+// A layer number written as a key ("31"); false for anything but a whole 0..31.
+bool layerNumber(const std::string& key, int& out) {
+    const char* end = key.data() + key.size();
+    auto [ptr, ec] = std::from_chars(key.data(), end, out);
+    return ec == std::errc() && ptr == end && out >= 0 && out <= 31;
+}
+
+void reportUnknownKeys(const nlohmann::json& j, const std::set<std::string>& known, const std::string& file,
+                       const std::string& base, DataProblems& problems) {
+    for (auto it = j.begin(); it != j.end(); ++it)
+        if (!known.count(it.key())) problems.add(file, base + "/" + it.key(), "unknown key");
+}
+
+// The physics settings, each within the range the frame loop can run with: a step of
+// zero or a tiny one would never let a frame end.
+struct Range {
+    const char* key;
+    float ProjectSettings::*field;
+    float min, max;
+    const char* expected;
+};
+constexpr Range kPhysicsRanges[] = {
+    {"fixedTimestep", &ProjectSettings::fixedTimestep, 0.001f, 1.0f, "expected seconds from 0.001 to 1"},
+    {"maximumDeltaTime", &ProjectSettings::maximumDeltaTime, 0.001f, 1.0f, "expected seconds from 0.001 to 1"},
+    {"contactOffset", &ProjectSettings::contactOffset, 0.0f, 1.0f, "expected a distance from 0 to 1"},
+};
+
+void readPhysics(const nlohmann::json& physics, const std::string& f, ProjectSettings& s, DataProblems& problems) {
+    if (!physics.is_object()) {
+        problems.add(f, "/physics", "expected an object");
+        return;
     }
-    std::stringstream buffer;
-    buffer << in.rdbuf();
-    try {
-        return nlohmann::json::parse(buffer.str(), nullptr, true, /*ignore_comments=*/true);
-    } catch (const nlohmann::json::parse_error& e) {
-        problems.add(file.string(), "", std::string("malformed JSON: ") + e.what());
-        return nullptr;
+    reportUnknownKeys(physics, {"fixedTimestep", "maximumDeltaTime", "contactOffset", "queriesHitTriggers"}, f,
+                      "/physics", problems);
+    for (const Range& r : kPhysicsRanges) {
+        auto v = physics.find(r.key);
+        if (v == physics.end()) continue;
+        float value = 0.0f;
+        if (!jsonToFloat(*v, value) || !(value >= r.min && value <= r.max))
+            problems.add(f, std::string("/physics/") + r.key, r.expected);
+        else
+            s.*r.field = value;
+    }
+    if (s.maximumDeltaTime < s.fixedTimestep) {
+        problems.add(f, "/physics/maximumDeltaTime", "must not be smaller than fixedTimestep");
+        s.maximumDeltaTime = s.fixedTimestep;
+    }
+    if (auto v = physics.find("queriesHitTriggers"); v != physics.end()) {
+        if (v->is_boolean())
+            s.queriesHitTriggers = v->get<bool>();
+        else
+            problems.add(f, "/physics/queriesHitTriggers", "expected true or false");
     }
 }
 
@@ -39,23 +83,21 @@ nlohmann::json parseFile(const std::filesystem::path& file, DataProblems& proble
 
 ProjectSettings ProjectSettings::load(const std::filesystem::path& file, DataProblems& problems) {
     ProjectSettings s = defaults();
-    nlohmann::json j = parseFile(file, problems);
+    const std::string f = file.string();
+    nlohmann::json j;
+    if (!readJsonFile(file, j, problems, f)) return s;
     if (!j.is_object()) {
-        if (!j.is_null()) problems.add(file.string(), "", "expected an object");
+        problems.add(f, "", "expected an object");
         return s;
     }
-    const std::string f = file.string();
+    reportUnknownKeys(j, {"layers", "tags", "scenes", "physics", "inputAxes"}, f, "", problems);
     if (auto it = j.find("layers"); it != j.end()) {
         if (!it->is_object()) {
             problems.add(f, "/layers", "expected an object of layer number to name");
         } else {
             for (auto& [key, value] : it->items()) {
                 int n = -1;
-                try {
-                    n = std::stoi(key);
-                } catch (...) {
-                }
-                if (n < 0 || n > 31 || !value.is_string())
+                if (!layerNumber(key, n) || !value.is_string())
                     problems.add(f, "/layers/" + key, "expected a layer number 0..31 with a name");
                 else
                     s.layers[n] = value.get<std::string>();
@@ -86,25 +128,7 @@ ProjectSettings ProjectSettings::load(const std::filesystem::path& file, DataPro
             }
         }
     }
-    if (auto it = j.find("physics"); it != j.end() && it->is_object()) {
-        auto num = [&](const char* key, float& out) {
-            auto v = it->find(key);
-            if (v == it->end()) return;
-            if (v->is_number())
-                out = v->get<float>();
-            else
-                problems.add(f, std::string("/physics/") + key, "expected a number");
-        };
-        num("fixedTimestep", s.fixedTimestep);
-        num("maximumDeltaTime", s.maximumDeltaTime);
-        num("contactOffset", s.contactOffset);
-        if (auto v = it->find("queriesHitTriggers"); v != it->end()) {
-            if (v->is_boolean())
-                s.queriesHitTriggers = v->get<bool>();
-            else
-                problems.add(f, "/physics/queriesHitTriggers", "expected true or false");
-        }
-    }
+    if (auto it = j.find("physics"); it != j.end()) readPhysics(*it, f, s, problems);
     if (auto it = j.find("inputAxes"); it != j.end()) {
         if (it->is_array())
             s.inputAxes = *it;

@@ -1,12 +1,14 @@
 #include "engine/data/scene_loader.h"
 
-#include <fstream>
+#include <cmath>
 #include <set>
-#include <sstream>
 
 #include "engine/core/world.h"
 #include "engine/data/component_registry.h"
+#include "engine/data/data_limits.h"
+#include "engine/data/json_document.h"
 #include "engine/data/json_field_reader.h"
+#include "engine/data/json_numbers.h"
 
 namespace qm {
 
@@ -28,11 +30,12 @@ const std::set<std::string> kObjectKeys = {"name",  "tag",        "layer",    "a
                                            "rotation", "scale", "components", "children", "prefab"};
 
 bool readNumbers(const nlohmann::json& j, float* out, std::size_t minCount, std::size_t maxCount) {
-    if (!j.is_array() || j.size() < minCount || j.size() > maxCount) return false;
-    for (std::size_t i = 0; i < j.size(); ++i) {
-        if (!j[i].is_number()) return false;
-        out[i] = j[i].get<float>();
-    }
+    return jsonToFloats(j, out, minCount, maxCount);
+}
+
+bool withinWorld(const float* v) {
+    for (int i = 0; i < 3; ++i)
+        if (!(std::fabs(v[i]) <= DataLimits::kMaxCoordinate)) return false;
     return true;
 }
 
@@ -63,34 +66,22 @@ std::string SceneLoader::labelOf(const std::filesystem::path& file) const {
     return file.string();
 }
 
-bool SceneLoader::readJsonFile(const std::filesystem::path& file, nlohmann::json& out, DataProblems& problems,
-                               const std::string& label) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) {
-        problems.add(label, "", "cannot open file");
-        return false;
-    }
-    std::stringstream buffer;
-    buffer << in.rdbuf();
-    try {
-        out = nlohmann::json::parse(buffer.str(), nullptr, true, /*ignore_comments=*/true);
-    } catch (const nlohmann::json::parse_error& e) {
-        problems.add(label, "", std::string("malformed JSON: ") + e.what());
-        return false;
-    }
-    return true;
-}
-
 std::vector<GameObject*> SceneLoader::loadScene(const std::filesystem::path& file) {
     nlohmann::json j;
     std::string label = labelOf(file);
-    if (!readJsonFile(file, j, problems_, label)) return {};
+    if (!readJsonFile(file, j, problems_, label)) {
+        unusable_ = true;
+        return {};
+    }
     return loadSceneJson(j, label);
 }
 
 std::vector<GameObject*> SceneLoader::loadSceneJson(const nlohmann::json& j, const std::string& label) {
+    unusable_ = false;
+    objectsBuilt_ = 0;
     if (!j.is_object()) {
         problems_.add(label, "", "expected an object with \"objects\"");
+        unusable_ = true;
         return {};
     }
     for (auto it = j.begin(); it != j.end(); ++it)
@@ -98,6 +89,7 @@ std::vector<GameObject*> SceneLoader::loadSceneJson(const nlohmann::json& j, con
     auto objects = j.find("objects");
     if (objects == j.end() || !objects->is_array()) {
         problems_.add(label, "/objects", "expected a list of objects");
+        unusable_ = true;
         return {};
     }
     World::CreationBatch batch(world_);
@@ -112,10 +104,13 @@ std::vector<GameObject*> SceneLoader::loadSceneJson(const nlohmann::json& j, con
 
 GameObject* SceneLoader::loadPrefab(const std::filesystem::path& file, Transform* parent) {
     nlohmann::json j = {{"prefab", file.string()}};
+    unusable_ = false;
+    objectsBuilt_ = 0;
     World::CreationBatch batch(world_);
     Scope scope{labelOf(file), {}, {}};
     GameObject* go = buildPrefabInstance(j, "", parent, scope);
     readPendingFields(scope);
+    if (!go) unusable_ = true;
     return go;
 }
 
@@ -126,11 +121,24 @@ GameObject* SceneLoader::buildObject(const nlohmann::json& j, const std::string&
         return nullptr;
     }
     if (j.contains("prefab")) return buildPrefabInstance(j, path, parent, scope);
+    if (!countObject(path, scope)) return nullptr;
     GameObject& go = world_.createObject("GameObject", parent);
     applyObjectProperties(go, j, path, scope);
     if (auto it = j.find("components"); it != j.end()) buildComponents(go, *it, path + "/components", scope, false);
     if (auto it = j.find("children"); it != j.end()) buildChildren(go, *it, path + "/children", scope);
     return &go;
+}
+
+bool SceneLoader::countObject(const std::string& path, Scope& scope) {
+    if (objectsBuilt_ == DataLimits::kMaxObjectsPerLoad)
+        problems_.add(scope.file, path, "more than " + std::to_string(DataLimits::kMaxObjectsPerLoad) +
+                                            " objects (prefab instances included); the rest is left out");
+    if (objectsBuilt_ >= DataLimits::kMaxObjectsPerLoad) {
+        objectsBuilt_ = DataLimits::kMaxObjectsPerLoad + 1;
+        return false;
+    }
+    ++objectsBuilt_;
+    return true;
 }
 
 const nlohmann::json* SceneLoader::prefabJson(const std::string& relative, const std::string& path, Scope& scope,
@@ -142,7 +150,8 @@ const nlohmann::json* SceneLoader::prefabJson(const std::string& relative, const
     auto parsed = std::make_unique<nlohmann::json>();
     DataProblems local;
     if (!readJsonFile(file, *parsed, local, label)) {
-        for (const auto& p : local.all()) problems_.add(scope.file, path + "/prefab", label + ": " + p.message);
+        for (const auto& p : local.all())
+            problems_.add(scope.file, path + "/prefab", label + ": " + (p.path.empty() ? "" : p.path + ": ") + p.message);
         return nullptr;
     }
     const nlohmann::json* result = parsed.get();
@@ -152,12 +161,17 @@ const nlohmann::json* SceneLoader::prefabJson(const std::string& relative, const
 
 GameObject* SceneLoader::buildPrefabInstance(const nlohmann::json& j, const std::string& path, Transform* parent,
                                              Scope& scope) {
-    const nlohmann::json& ref = j["prefab"];
+    const nlohmann::json& ref = *j.find("prefab");
     if (!ref.is_string()) {
         problems_.add(scope.file, path + "/prefab", "expected a prefab file path");
         return nullptr;
     }
     std::string relative = ref.get<std::string>();
+    if (static_cast<int>(prefabStack_.size()) >= DataLimits::kMaxPrefabNesting) {
+        problems_.add(scope.file, path + "/prefab",
+                      "prefab instances nested deeper than " + std::to_string(DataLimits::kMaxPrefabNesting) + " levels");
+        return nullptr;
+    }
     for (const auto& open : prefabStack_)
         if (open == relative) {
             problems_.add(scope.file, path + "/prefab", "prefab '" + relative + "' contains itself");
@@ -182,9 +196,7 @@ GameObject* SceneLoader::buildPrefabInstance(const nlohmann::json& j, const std:
     if (!root) return nullptr;
 
     // The instance's own keys override the prefab's.
-    nlohmann::json own = j;
-    own.erase("prefab");
-    applyObjectProperties(*root, own, path, scope);
+    applyObjectProperties(*root, j, path, scope);
     if (auto it = j.find("components"); it != j.end()) buildComponents(*root, *it, path + "/components", scope, true);
     if (auto it = j.find("children"); it != j.end()) buildChildren(*root, *it, path + "/children", scope);
     return root;
@@ -197,7 +209,9 @@ void SceneLoader::applyObjectProperties(GameObject& go, const nlohmann::json& j,
         const std::string& key = it.key();
         const nlohmann::json& v = it.value();
         const std::string p = path + "/" + key;
-        if (!kObjectKeys.count(key)) {
+        if (key == "prefab") {
+            // Read by buildObject: which prefab this instance is.
+        } else if (!kObjectKeys.count(key)) {
             problems_.add(scope.file, p, "unknown key");
         } else if (key == "name") {
             if (v.is_string())
@@ -226,23 +240,24 @@ void SceneLoader::applyObjectProperties(GameObject& go, const nlohmann::json& j,
                 problems_.add(scope.file, p, "expected true or false");
         } else if (key == "position") {
             float f[3] = {0, 0, 0};
-            if (readNumbers(v, f, 2, 3))
-                go.transform().setLocalPosition({f[0], f[1], f[2]});
-            else
+            if (!readNumbers(v, f, 2, 3))
                 problems_.add(scope.file, p, "expected [x, y] or [x, y, z]");
+            else if (!withinWorld(f))
+                problems_.add(scope.file, p, "position beyond the world's range of +-1000000");
+            else
+                go.transform().setLocalPosition({f[0], f[1], f[2]});
         } else if (key == "rotation") {
             float f[3] = {0, 0, 0};
-            if (v.is_number())
-                go.transform().setLocalRotation(Quat::euler(0, 0, v.get<float>()));
+            if (jsonToFloat(v, f[2]))
+                go.transform().setLocalRotation(Quat::euler(0, 0, f[2]));
             else if (readNumbers(v, f, 3, 3))
                 go.transform().setLocalRotation(Quat::euler(f[0], f[1], f[2]));
             else
                 problems_.add(scope.file, p, "expected Euler degrees [x, y, z] or a turn about z");
         } else if (key == "scale") {
             float f[3] = {1, 1, 1};
-            if (v.is_number()) {
-                float s = v.get<float>();
-                go.transform().setLocalScale({s, s, s});
+            if (jsonToFloat(v, f[0])) {
+                go.transform().setLocalScale({f[0], f[0], f[0]});
             } else if (readNumbers(v, f, 2, 3)) {
                 go.transform().setLocalScale({f[0], f[1], f[2]});
             } else {

@@ -40,9 +40,9 @@ public:
     // Creates the object tree of a prefab file, under `parent` when given.
     GameObject* loadPrefab(const std::filesystem::path& file, Transform* parent = nullptr);
 
-    // Reads a JSON file with comments allowed; problems name the file.
-    static bool readJsonFile(const std::filesystem::path& file, nlohmann::json& out, DataProblems& problems,
-                             const std::string& label);
+    // True when the last load found no usable scene or prefab at all (unreadable or
+    // malformed file, not an object): a failure even where problems are tolerated.
+    bool unusable() const { return unusable_; }
 
 private:
     struct Scope;
@@ -58,11 +58,15 @@ private:
     const nlohmann::json* prefabJson(const std::string& relative, const std::string& path, Scope& scope,
                                      std::string& label);
     std::string labelOf(const std::filesystem::path& file) const;
+    // Counts one more object of this load; false (reported once) past the object limit.
+    bool countObject(const std::string& path, Scope& scope);
 
     World& world_;
     DataProblems& problems_;
     std::map<std::string, std::unique_ptr<nlohmann::json>> prefabCache_;
     std::vector<std::string> prefabStack_;  // guards against a prefab containing itself
+    std::size_t objectsBuilt_ = 0;
+    bool unusable_ = false;
 };
 
 }  // namespace qm

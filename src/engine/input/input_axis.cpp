@@ -3,6 +3,7 @@
 #include <set>
 
 #include "engine/data/data_problems.h"
+#include "engine/data/json_numbers.h"
 
 namespace qm {
 
@@ -18,12 +19,13 @@ const char* kindKey(BindingKind kind) {
 }
 
 bool readName(const nlohmann::json& j, const char* key, std::string& out, std::string& error) {
-    const auto& v = j[key];
-    if (!v.is_string() || v.get<std::string>().empty()) {
+    // find, not [], on a const document: a missing key must read as missing.
+    auto v = j.find(key);
+    if (v == j.end() || !v->is_string() || v->get<std::string>().empty()) {
         error = std::string("\"") + key + "\" must be a non-empty name";
         return false;
     }
-    out = v.get<std::string>();
+    out = v->get<std::string>();
     return true;
 }
 
@@ -63,12 +65,12 @@ bool InputBinding::fromJson(const nlohmann::json& j, InputBinding& out, std::str
         }
         if (!readName(j, "negative", b.negative, error)) return false;
     }
-    if (j.contains("invert")) {
-        if (!j["invert"].is_boolean()) {
+    if (auto invert = j.find("invert"); invert != j.end()) {
+        if (!invert->is_boolean()) {
             error = "\"invert\" must be true or false";
             return false;
         }
-        b.invert = j["invert"].get<bool>();
+        b.invert = invert->get<bool>();
     }
     out = std::move(b);
     return true;
@@ -117,21 +119,22 @@ bool readAxis(const nlohmann::json& j, InputAxis& axis, std::string& path, std::
         path += "/name";
         return false;
     }
-    if (j.contains("deadZone")) {
-        const auto& dz = j["deadZone"];
-        if (!dz.is_number() || dz.get<float>() < 0.0f || dz.get<float>() >= 1.0f) {
+    if (auto dz = j.find("deadZone"); dz != j.end()) {
+        float value = -1.0f;
+        if (!jsonToFloat(*dz, value) || value < 0.0f || value >= 1.0f) {
             path += "/deadZone";
             error = "\"deadZone\" must be a number from 0 up to (not including) 1";
             return false;
         }
-        axis.deadZone = dz.get<float>();
+        axis.deadZone = value;
     }
-    if (!j.contains("bindings") || !j["bindings"].is_array()) {
+    auto bindings = j.find("bindings");
+    if (bindings == j.end() || !bindings->is_array()) {
         path += "/bindings";
         error = "expected an array of bindings";
         return false;
     }
-    const auto& list = j["bindings"];
+    const auto& list = *bindings;
     for (std::size_t i = 0; i < list.size(); ++i) {
         InputBinding b;
         if (!InputBinding::fromJson(list[i], b, error)) {
@@ -163,6 +166,13 @@ bool readInputAxes(const nlohmann::json& list, std::vector<InputAxis>& out, Data
             clean = false;
             continue;
         }
+        // An unknown field is reported; the axis itself is fine and kept.
+        static const std::set<std::string> known{"name", "deadZone", "bindings"};
+        for (const auto& [key, value] : list[i].items())
+            if (!known.count(key)) {
+                problems.add(file, path + "/" + key, "unknown axis field");
+                clean = false;
+            }
         if (!seen.insert(axis.name).second) {
             problems.add(file, path + "/name", "duplicate axis name \"" + axis.name + "\"");
             clean = false;

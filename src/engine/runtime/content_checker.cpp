@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/core/world.h"
+#include "engine/data/json_document.h"
 #include "engine/data/scene_loader.h"
 #include "engine/input/input_axis.h"
 #include "engine/log/log.h"
@@ -31,7 +32,7 @@ std::vector<std::string> defaultFiles(const std::filesystem::path& contentDir) {
 void checkFile(const std::string& file, const std::filesystem::path& contentDir, const ProjectSettings& project,
                const RuntimeHooks& hooks, DataProblems& problems) {
     nlohmann::json j;
-    if (!SceneLoader::readJsonFile(file, j, problems, file)) return;
+    if (!readJsonFile(file, j, problems, file)) return;
     if (std::filesystem::path(file).filename() == "project.json") {
         ProjectSettings loaded = ProjectSettings::load(file, problems);
         std::vector<InputAxis> axes;
@@ -68,6 +69,12 @@ int checkContent(const std::vector<std::string>& requested, const std::filesyste
     DataProblems projectProblems;
     ProjectSettings project = ProjectSettings::load(contentDir / "project.json", projectProblems);
     DataProblems problems;
+    // Checking nothing is no success: a missing content folder or project file is a problem.
+    std::error_code ec;
+    if (requested.empty() && !std::filesystem::is_directory(contentDir, ec))
+        problems.add(contentDir.string(), "", "content folder not found");
+    else if (requested.empty() && !std::filesystem::exists(contentDir / "project.json", ec))
+        problems.add((contentDir / "project.json").string(), "", "cannot open file");
     // Loading runs components' set-up code; keep its log lines out of the report.
     bool echo = Log::echoToStderr();
     Log::setEchoToStderr(false);

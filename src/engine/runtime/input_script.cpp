@@ -1,16 +1,34 @@
 #include "engine/runtime/input_script.h"
 
+#include <algorithm>
+
 #include "engine/data/data_problems.h"
-#include "engine/data/scene_loader.h"
+#include "engine/data/json_document.h"
+#include "engine/data/json_numbers.h"
 #include "engine/log/log.h"
 #include "engine/runtime/runtime_hooks.h"
 
 namespace qm {
 
+namespace {
+
+// The first key of the event that its kind does not read, or "".
+std::string unknownKey(const nlohmann::json& e, const ScriptEventHandler& handler) {
+    for (auto it = e.begin(); it != e.end(); ++it) {
+        const std::string& key = it.key();
+        if (key == "frame" || key == handler.key) continue;
+        if (std::find(handler.fields.begin(), handler.fields.end(), key) == handler.fields.end()) return key;
+    }
+    return {};
+}
+
+}  // namespace
+
 bool InputScript::load(const std::filesystem::path& file, const RuntimeHooks& hooks, std::string& error) {
     DataProblems problems;
     nlohmann::json j;
-    if (!SceneLoader::readJsonFile(file, j, problems, file.string())) {
+    if (!readJsonFile(file, j, problems, file.string())) {
+        events_.clear();
         error = problems.all().front().text();
         return false;
     }
@@ -25,6 +43,14 @@ bool InputScript::loadJson(const nlohmann::json& j, const std::string& label, co
         error = label + ": /events: expected a list of events";
         return false;
     }
+    for (auto it = j.begin(); it != j.end(); ++it) {
+        if (it.key() != "events") {
+            error = label + ": /" + it.key() + ": unknown key";
+            return false;
+        }
+    }
+    std::vector<Event> read;
+    read.reserve(events->size());
     for (std::size_t i = 0; i < events->size(); ++i) {
         const nlohmann::json& e = (*events)[i];
         const std::string where = label + ": /events/" + std::to_string(i);
@@ -33,7 +59,8 @@ bool InputScript::loadJson(const nlohmann::json& j, const std::string& label, co
             return false;
         }
         auto frame = e.find("frame");
-        if (frame == e.end() || !frame->is_number_integer() || frame->get<long long>() < 0) {
+        std::int64_t frameNumber = -1;
+        if (frame == e.end() || !frame->is_number_integer() || !jsonToInt64(*frame, frameNumber) || frameNumber < 0) {
             error = where + "/frame: expected a frame number from 0";
             return false;
         }
@@ -44,22 +71,30 @@ bool InputScript::loadJson(const nlohmann::json& j, const std::string& label, co
             error += ")";
             return false;
         }
+        if (std::string key = unknownKey(e, *handler); !key.empty()) {
+            error = where + "/" + key + ": unknown key for a \"" + handler->key + "\" event";
+            return false;
+        }
         std::string why;
         if (handler->validate && !handler->validate(e, why)) {
             error = where + ": " + why;
             return false;
         }
-        events_.push_back(e);
+        read.push_back({frameNumber, static_cast<std::size_t>(handler - hooks.scriptEvents.data()), e});
     }
+    std::stable_sort(read.begin(), read.end(), [](const Event& a, const Event& b) { return a.frame < b.frame; });
+    events_ = std::move(read);
     return true;
 }
 
 void InputScript::applyFrame(World& world, std::int64_t frame, const RuntimeHooks& hooks) const {
-    for (const auto& e : events_) {
-        if (e["frame"].get<long long>() != frame) continue;
-        const ScriptEventHandler* handler = hooks.findEvent(e);
+    auto first = std::lower_bound(events_.begin(), events_.end(), frame,
+                                  [](const Event& e, std::int64_t f) { return e.frame < f; });
+    for (auto it = first; it != events_.end() && it->frame == frame; ++it) {
+        if (it->handler >= hooks.scriptEvents.size()) continue;
+        const ScriptEventHandler& handler = hooks.scriptEvents[it->handler];
         std::string error;
-        if (handler && !handler->apply(world, e, error)) Log::error("input script: " + error);
+        if (!handler.apply(world, it->event, error)) Log::error("input script: " + error);
     }
 }
 

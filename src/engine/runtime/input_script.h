@@ -25,7 +25,14 @@ public:
     std::size_t size() const { return events_.size(); }
 
 private:
-    std::vector<nlohmann::json> events_;  // in file order; applied in that order within a frame
+    struct Event {
+        std::int64_t frame;
+        std::size_t handler;  // index into the hooks' event kinds
+        nlohmann::json event;
+    };
+    // Sorted by frame and, within a frame, in file order, so that a frame finds its events
+    // without scanning the script.
+    std::vector<Event> events_;
 };
 
 }  // namespace qm

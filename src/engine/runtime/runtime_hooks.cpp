@@ -5,6 +5,7 @@
 #include <cstdlib>
 
 #include "engine/core/world.h"
+#include "engine/data/json_numbers.h"
 #include "engine/animation/animation_player.h"
 #include "engine/animation/animation_state_machine.h"
 #include "engine/audio/audio_source.h"
@@ -59,21 +60,29 @@ nlohmann::json traceVec(float x, float y, float z) { return {traceNumber(x), tra
 
 namespace {
 
+// The event's value under `key`, or null when absent (never [] on a const document).
+const nlohmann::json& member(const nlohmann::json& e, const char* key) {
+    static const nlohmann::json absent;
+    auto it = e.find(key);
+    return it == e.end() ? absent : *it;
+}
+
 bool validateAxis(const nlohmann::json& e, std::string& error) {
-    if (!e["axis"].is_string()) error = "\"axis\" must be an axis name";
-    else if (!e.contains("value") || !e["value"].is_number()) error = "an axis event needs a number \"value\"";
+    float value = 0.0f;
+    if (!member(e, "axis").is_string()) error = "\"axis\" must be an axis name";
+    else if (!jsonToFloat(member(e, "value"), value)) error = "an axis event needs a number \"value\"";
     return error.empty();
 }
 
 bool validateButton(const nlohmann::json& e, std::string& error) {
-    if (!e["button"].is_string()) error = "\"button\" must be a button name";
-    else if (!e.contains("down") || !e["down"].is_boolean()) error = "a button event needs \"down\": true or false";
+    if (!member(e, "button").is_string()) error = "\"button\" must be a button name";
+    else if (!member(e, "down").is_boolean()) error = "a button event needs \"down\": true or false";
     return error.empty();
 }
 
 bool validateJoystick(const nlohmann::json& e, std::string& error) {
-    const auto& v = e["joystick"];
-    if (!v.is_array() || v.size() != 2 || !v[0].is_number() || !v[1].is_number()) error = "\"joystick\" must be [x, y]";
+    float v[2];
+    if (!jsonToFloats(member(e, "joystick"), v, 2, 2)) error = "\"joystick\" must be [x, y]";
     return error.empty();
 }
 
@@ -163,22 +172,27 @@ void registerEngine(RuntimeHooks& hooks) {
     hooks.scriptEvents.push_back({"axis",
                                   [](World& w, const nlohmann::json& e, std::string& error) {
                                       if (!validateAxis(e, error)) return false;
-                                      InputMap::of(w).setScriptedAxis(e["axis"].get<std::string>(), e["value"].get<float>());
+                                      float value = 0.0f;
+                                      jsonToFloat(e["value"], value);
+                                      InputMap::of(w).setScriptedAxis(e["axis"].get<std::string>(), value);
                                       return true;
                                   },
-                                  validateAxis});
+                                  validateAxis,
+                                  {"value"}});
     hooks.scriptEvents.push_back({"button",
                                   [](World& w, const nlohmann::json& e, std::string& error) {
                                       if (!validateButton(e, error)) return false;
                                       InputMap::of(w).setScriptedButton(e["button"].get<std::string>(), e["down"].get<bool>());
                                       return true;
                                   },
-                                  validateButton});
+                                  validateButton,
+                                  {"down"}});
     hooks.scriptEvents.push_back({"joystick",
                                   [](World& w, const nlohmann::json& e, std::string& error) {
                                       if (!validateJoystick(e, error)) return false;
-                                      const auto& v = e["joystick"];
-                                      InputMap::of(w).setScriptedJoystick({v[0].get<float>(), v[1].get<float>()});
+                                      float v[2] = {0.0f, 0.0f};
+                                      jsonToFloats(e["joystick"], v, 2, 2);
+                                      InputMap::of(w).setScriptedJoystick({v[0], v[1]});
                                       return true;
                                   },
                                   validateJoystick});

@@ -22,6 +22,8 @@ struct ScriptEventHandler {
     std::function<bool(World&, const nlohmann::json& event, std::string& error)> apply;
     // Checks the event when the script is read; false (with `error`) for a bad event.
     std::function<bool(const nlohmann::json& event, std::string& error)> validate;
+    // The event's keys besides "frame" and `key`; any other key is refused when read.
+    std::vector<std::string> fields{};
 };
 
 // What the engine and the game plug into the executables: component types, trace fields,

@@ -8,6 +8,8 @@
 #include <system_error>
 #include <vector>
 
+#include "engine/data/data_limits.h"
+
 namespace qm {
 
 namespace {
@@ -95,6 +97,12 @@ FileReadResult readWholeFile(const std::filesystem::path& file, std::string& out
             return FileReadResult::Failed;
         }
         out.append(buffer, static_cast<std::size_t>(n));
+        if (out.size() > DataLimits::kMaxFileBytes) {
+            error = "larger than " + std::to_string(DataLimits::kMaxFileBytes >> 20) + " MB";
+            out.clear();
+            ::close(fd);
+            return FileReadResult::Failed;
+        }
     }
     ::close(fd);
     return FileReadResult::Ok;

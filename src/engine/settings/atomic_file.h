@@ -11,7 +11,7 @@ namespace qm {
 enum class FileReadResult { Ok, Missing, Failed };
 
 // Reads all of `file` into `out`. Missing: the file (or a parent directory) does not exist.
-// Failed: it exists but cannot be read; `error` says why.
+// Failed: it exists but cannot be read, or is larger than the data-file limit; `error` says why.
 FileReadResult readWholeFile(const std::filesystem::path& file, std::string& out, std::string& error);
 
 // Replaces `file` with `contents`: writes a temporary file in the same directory, flushes

@@ -12,7 +12,10 @@
 #include <nlohmann/json.hpp>
 #include <system_error>
 #include <utility>
+#include <vector>
 
+#include "engine/data/json_document.h"
+#include "engine/data/json_numbers.h"
 #include "engine/log/log.h"
 #include "engine/settings/atomic_file.h"
 
@@ -40,10 +43,7 @@ json encodeFloat(float v) {
 }
 
 bool decodeFloat(const json& j, float& out) {
-    if (j.is_number()) {
-        out = static_cast<float>(j.get<double>());
-        return true;
-    }
+    if (j.is_number()) return jsonToFloat(j, out);
     if (!j.is_string()) return false;
     const std::string& s = j.get_ref<const std::string&>();
     if (s == kNaN) out = std::numeric_limits<float>::quiet_NaN();
@@ -53,19 +53,8 @@ bool decodeFloat(const json& j, float& out) {
     return true;
 }
 
-bool decodeInt(const json& j, int& out) {
-    if (j.is_number_unsigned()) {
-        auto v = j.get<std::uint64_t>();
-        if (v > static_cast<std::uint64_t>(std::numeric_limits<int>::max())) return false;
-        out = static_cast<int>(v);
-        return true;
-    }
-    if (!j.is_number_integer()) return false;
-    auto v = j.get<std::int64_t>();
-    if (v < std::numeric_limits<int>::min() || v > std::numeric_limits<int>::max()) return false;
-    out = static_cast<int>(v);
-    return true;
-}
+// Stored integers are written as integers; 3.0 or 1e308 in "ints" is not one.
+bool decodeInt(const json& j, int& out) { return j.is_number_integer() && jsonToInt(j, out); }
 
 template <typename Value>
 json encode(const std::map<std::string, Value>& values) {
@@ -78,61 +67,68 @@ json encode(const std::map<std::string, Value>& values) {
     return root;
 }
 
-// Reads one section into `out`; false (with `reason`) when a value has the wrong type.
 template <typename Value>
-bool decodeSection(const json& root, const char* section, std::map<std::string, Value>& out, std::string& reason) {
-    auto it = root.find(section);
-    if (it == root.end()) return true;
-    if (!it->is_object()) {
-        reason = std::string("\"") + section + "\" is not an object";
-        return false;
-    }
-    for (const auto& [key, j] : it->items()) {
-        Value value;
-        bool ok = false;
-        if (std::strcmp(section, kInts) == 0) {
-            int i = 0;
-            ok = decodeInt(j, i);
-            value = i;
-        } else if (std::strcmp(section, kFloats) == 0) {
-            float f = 0.0f;
-            ok = decodeFloat(j, f);
-            value = f;
-        } else if (j.is_string()) {
-            ok = true;
-            value = j.template get<std::string>();
-        }
-        if (!ok) {
-            reason = std::string("bad value for \"") + key + "\" in \"" + section + "\"";
-            return false;
-        }
-        if (!out.emplace(key, std::move(value)).second) {
-            reason = "key \"" + key + "\" is stored twice";
-            return false;
-        }
+bool decodeValue(const char* section, const json& j, Value& value) {
+    if (std::strcmp(section, kInts) == 0) {
+        int i = 0;
+        if (!decodeInt(j, i)) return false;
+        value = i;
+    } else if (std::strcmp(section, kFloats) == 0) {
+        float f = 0.0f;
+        if (!decodeFloat(j, f)) return false;
+        value = f;
+    } else {
+        if (!j.is_string()) return false;
+        value = j.template get<std::string>();
     }
     return true;
 }
 
+// Reads every key of one section that holds a value of the section's type; each entry
+// that does not is left out and described in `dropped`.
 template <typename Value>
-bool decode(const std::string& text, std::map<std::string, Value>& out, std::string& reason) {
-    json root = json::parse(text, nullptr, /*allow_exceptions=*/false);
-    if (root.is_discarded()) {
-        reason = "not valid JSON";
+void decodeSection(const json& root, const char* section, std::map<std::string, Value>& out,
+                   std::vector<std::string>& dropped) {
+    auto it = root.find(section);
+    if (it == root.end()) return;
+    if (!it->is_object()) {
+        dropped.push_back(std::string("section \"") + section + "\" is not an object");
+        return;
+    }
+    for (auto entry = it->begin(); entry != it->end(); ++entry) {
+        const std::string& key = entry.key();
+        Value value;
+        if (!decodeValue(section, entry.value(), value)) {
+            dropped.push_back("bad value for \"" + key + "\" in \"" + section + "\"");
+        } else if (!out.emplace(key, std::move(value)).second) {
+            dropped.push_back("key \"" + key + "\" is stored twice; its \"" + section + "\" value is left out");
+        }
+    }
+}
+
+// False (with `reason`) when nothing can be read at all; otherwise every key that reads
+// correctly is in `out` and `dropped` lists the entries left out.
+template <typename Value>
+bool decode(const std::string& text, std::map<std::string, Value>& out, std::vector<std::string>& dropped,
+            std::string& reason) {
+    json root;
+    std::string path, message;
+    if (!parseJsonText(text, root, path, message, {.allowComments = false})) {
+        reason = "not valid JSON: " + (path.empty() ? "" : path + ": ") + message;
         return false;
     }
     if (!root.is_object()) {
         reason = "not a JSON object";
         return false;
     }
-    for (const auto& [name, section] : root.items()) {
-        if (name != kInts && name != kFloats && name != kStrings) {
-            reason = "unknown section \"" + name + "\"";
-            return false;
-        }
+    for (auto it = root.begin(); it != root.end(); ++it) {
+        if (it.key() != kInts && it.key() != kFloats && it.key() != kStrings)
+            dropped.push_back("unknown section \"" + it.key() + "\"");
     }
-    return decodeSection(root, kInts, out, reason) && decodeSection(root, kFloats, out, reason) &&
-           decodeSection(root, kStrings, out, reason);
+    decodeSection(root, kInts, out, dropped);
+    decodeSection(root, kFloats, out, dropped);
+    decodeSection(root, kStrings, out, dropped);
+    return true;
 }
 
 std::string timestampNow() {
@@ -207,16 +203,29 @@ void SettingsStore::load() {
         return;
     }
     std::string reason;
-    bool ok = false;
-    try {
-        ok = decode(text, values_, reason);
-    } catch (const std::exception& e) {
-        reason = e.what();
-    }
-    if (!ok) {
+    std::vector<std::string> dropped;
+    if (!decode(text, values_, dropped, reason)) {
         values_.clear();
         recoverFromCorruptFile(reason);
+        return;
     }
+    if (!dropped.empty()) keepGoodKeys(dropped);
+}
+
+void SettingsStore::keepGoodKeys(const std::vector<std::string>& dropped) {
+    // One bad value must not cost the player every other setting and their progress: the
+    // good keys stay, the bad ones read as their defaults, the original is kept as a copy
+    // and the cleaned file is written at the next flush.
+    for (const std::string& what : dropped)
+        Log::warning("Settings file " + file_.string() + ": " + what + "; it reads as its default");
+    std::filesystem::path copy = asideName(file_);
+    std::error_code ec;
+    std::filesystem::copy_file(file_, copy, ec);
+    if (ec)
+        Log::warning("Settings file " + file_.string() + " could not be copied aside (" + ec.message() + ")");
+    else
+        Log::warning("Settings file " + file_.string() + ": kept the original as " + copy.string());
+    dirty_ = true;
 }
 
 void SettingsStore::recoverFromCorruptFile(const std::string& reason) {

@@ -4,6 +4,7 @@
 #include <map>
 #include <string>
 #include <variant>
+#include <vector>
 
 namespace qm {
 
@@ -23,7 +24,11 @@ public:
     static constexpr const char* kFileName = "settings.json";
 
     // Replaces the values in memory with the file's. A missing file gives an empty store;
-    // a corrupt or unreadable one is moved aside (with a warning) and the store starts empty.
+    // an unreadable one, or one that is not a JSON object, is moved aside (with a warning)
+    // and the store starts empty. Otherwise every key that reads correctly is kept: a value
+    // of the wrong type or range, an unknown section or a key stored twice is left out with
+    // a warning naming it (it reads as its default), the original file is copied aside and
+    // the cleaned file is written at the next flush.
     void load();
 
     int getInt(const std::string& key, int defaultValue = 0) const;
@@ -47,6 +52,7 @@ private:
 
     void set(const std::string& key, Value value);
     void recoverFromCorruptFile(const std::string& reason);
+    void keepGoodKeys(const std::vector<std::string>& dropped);
     void reportSaveFailure(const std::string& reason);
 
     std::filesystem::path file_;

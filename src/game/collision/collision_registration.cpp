@@ -3,6 +3,7 @@
 #include <string>
 
 #include "engine/core/world.h"
+#include "engine/data/json_numbers.h"
 #include "engine/runtime/runtime_hooks.h"
 #include "game/collision/capsule_moving_collider_solver.h"
 #include "game/collision/capsule_volume_integrity.h"
@@ -13,15 +14,16 @@
 namespace {
 
 bool validateDriver(const nlohmann::json& e, std::string& error) {
-    const auto& v = e["driver"];
-    if (!v.is_array() || v.size() != 2 || !v[0].is_number() || !v[1].is_number())
-        error = "\"driver\" must be [vx, vy]";
+    float v[2];
+    if (!qm::jsonToFloats(e["driver"], v, 2, 2)) error = "\"driver\" must be [vx, vy]";
     return error.empty();
 }
 
 bool applyDriver(qm::World& world, const nlohmann::json& e, std::string& error) {
     if (!validateDriver(e, error)) return false;
-    const qm::Vec2 velocity(e["driver"][0].get<float>(), e["driver"][1].get<float>());
+    float v[2] = {0.0f, 0.0f};
+    qm::jsonToFloats(e["driver"], v, 2, 2);
+    const qm::Vec2 velocity(v[0], v[1]);
     for (DebugVelocityDriver* driver : world.findObjectsOfType<DebugVelocityDriver>()) driver->velocity = velocity;
     return true;
 }

@@ -1,16 +1,26 @@
 #include "game/control/place_character_event.h"
 
+#include <cmath>
 #include <string>
 
 #include "engine/core/world.h"
+#include "engine/data/data_limits.h"
+#include "engine/data/json_numbers.h"
 #include "engine/runtime/runtime_hooks.h"
 #include "game/control/character_controller_base.h"
 
 namespace {
 
+// The place of the event; false for anything but [x, y] within the world's range (beyond
+// it the capsule's float geometry overflows).
+bool readPlace(const nlohmann::json& e, float (&v)[2]) {
+    if (!qm::jsonToFloats(e["place"], v, 2, 2)) return false;
+    return std::fabs(v[0]) <= qm::DataLimits::kMaxCoordinate && std::fabs(v[1]) <= qm::DataLimits::kMaxCoordinate;
+}
+
 bool validatePlace(const nlohmann::json& e, std::string& error) {
-    const auto& v = e["place"];
-    if (!v.is_array() || v.size() != 2 || !v[0].is_number() || !v[1].is_number()) error = "\"place\" must be [x, y]";
+    float v[2];
+    if (!readPlace(e, v)) error = "\"place\" must be [x, y], each within +-1000000";
     return error.empty();
 }
 
@@ -21,7 +31,9 @@ bool applyPlace(qm::World& world, const nlohmann::json& e, std::string& error) {
         error = "there is no character to place";
         return false;
     }
-    controller->SpawnAndResetAtPosition({e["place"][0].get<float>(), e["place"][1].get<float>(), 0.0f});
+    float v[2];
+    readPlace(e, v);
+    controller->SpawnAndResetAtPosition({v[0], v[1], 0.0f});
     return true;
 }
 

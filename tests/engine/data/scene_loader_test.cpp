@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/scene_manager.h"
+#include "engine/data/data_limits.h"
 #include "engine/data/scene_loader.h"
 #include "support/temp_dir.h"
 #include "support/test_world.h"
@@ -172,6 +173,58 @@ TEST_F(SceneLoaderTest, AsyncLoadReportsProgressAcrossFrames) {
     world->runFrame(0.02);
     EXPECT_TRUE(op->isDone());
     EXPECT_NE(world->find("A"), nullptr);
+}
+
+TEST_F(SceneLoaderTest, NumbersBeyondTheirTypeAreProblemsNotCasts) {
+    load(R"({"objects": [
+        {"name": "A", "position": [1e7, 0], "rotation": 1e39, "scale": [1, 1e300],
+         "components": [{"type": "Probe", "speed": 1e300}, {"type": "Holder", "count": 3e9, "v2": [0, 1e39]}]},
+        {"name": "B", "layer": 4294967296}
+      ]})");
+    auto m = messages();
+    auto has = [&](const std::string& text) { return std::find(m.begin(), m.end(), text) != m.end(); };
+    EXPECT_TRUE(has("content/scenes/x.json: /objects/0/position: position beyond the world's range of +-1000000"));
+    EXPECT_TRUE(has("content/scenes/x.json: /objects/0/rotation: expected Euler degrees [x, y, z] or a turn about z"));
+    EXPECT_TRUE(has("content/scenes/x.json: /objects/0/scale: expected [x, y] or [x, y, z]"));
+    EXPECT_TRUE(has("content/scenes/x.json: /objects/0/components/0/speed: number out of range"));
+    EXPECT_TRUE(has("content/scenes/x.json: /objects/0/components/1/count: number out of range"));
+    EXPECT_TRUE(has("content/scenes/x.json: /objects/0/components/1/v2: expected [x, y]"));
+    EXPECT_TRUE(has("content/scenes/x.json: /objects/1/layer: layer number out of range 0..31"));
+    EXPECT_EQ(m.size(), 7u);
+    EXPECT_EQ(world->find("A")->transform().position(), Vec3::zero());
+}
+
+// A few kilobytes of prefabs that each hold ten of the next would build a million objects.
+TEST_F(SceneLoaderTest, ObjectCountAndPrefabNestingHaveLimits) {
+    for (int i = 1; i <= 6; ++i) {
+        std::string children;
+        for (int k = 0; k < 10 && i < 6; ++k)
+            children += std::string(k ? ", " : "") + "{\"prefab\": \"prefabs/p" + std::to_string(i + 1) + ".json\"}";
+        dir.write("prefabs/p" + std::to_string(i) + ".json", "{\"name\": \"P\", \"children\": [" + children + "]}");
+    }
+    load(R"({"objects": [{"prefab": "prefabs/p1.json"}]})");
+    ASSERT_EQ(problems.size(), 1u);
+    EXPECT_NE(problems.all()[0].message.find("more than 50000 objects"), std::string::npos) << problems.all()[0].text();
+    EXPECT_EQ(world->objectCount(), DataLimits::kMaxObjectsPerLoad);
+
+    // A chain of prefabs each holding the next, deeper than the nesting limit.
+    for (int i = 0; i < DataLimits::kMaxPrefabNesting + 2; ++i)
+        dir.write("prefabs/c" + std::to_string(i) + ".json",
+                  "{\"name\": \"C\", \"children\": [{\"prefab\": \"prefabs/c" + std::to_string(i + 1) + ".json\"}]}");
+    problems.clear();
+    load(R"({"objects": [{"prefab": "prefabs/c0.json"}]})");
+    ASSERT_EQ(problems.size(), 1u);
+    EXPECT_NE(problems.all()[0].text().find("prefab instances nested deeper than 16 levels"), std::string::npos)
+        << problems.all()[0].text();
+}
+
+TEST_F(SceneLoaderTest, AFileWithNoSceneFailsToLoadEvenWhenProblemsAreTolerated) {
+    for (const char* text : {"{\"objects\": [", "[1]", "{\"objects\": 3}", "{\"objects\": [1e400]}"}) {
+        dir.write("scenes/bad.json", text);
+        EXPECT_FALSE(world->scenes().loadSceneNow("scenes/bad.json")) << text;
+    }
+    dir.write("scenes/partly.json", R"({"objects": [{"name": "A", "colour": 1}]})");
+    EXPECT_TRUE(world->scenes().loadSceneNow("scenes/partly.json")) << "a scene with problems still loads";
 }
 
 }  // namespace

@@ -220,14 +220,62 @@ INSTANTIATE_TEST_SUITE_P(
                       CorruptCase{"Binary", std::string("\x00\xff\xfe\x80\x01{\"", 7)},
                       CorruptCase{"InvalidUtf8", "{\"strings\": {\"a\": \"\xc3\x28\"}}"},
                       CorruptCase{"TopLevelArray", "[1, 2, 3]"},
-                      CorruptCase{"SectionNotObject", R"({"ints": [1]})"},
-                      CorruptCase{"StringInInts", R"({"ints": {"a": "1"}})"},
-                      CorruptCase{"FractionInInts", R"({"ints": {"a": 1.5}})"},
-                      CorruptCase{"IntOutOfRange", R"({"ints": {"a": 2147483648}})"},
-                      CorruptCase{"NumberInStrings", R"({"strings": {"a": 1}})"},
-                      CorruptCase{"WordInFloats", R"({"floats": {"a": "fast"}})"},
-                      CorruptCase{"KeyInTwoSections", R"({"ints": {"a": 1}, "strings": {"a": "x"}})"},
-                      CorruptCase{"UnknownSection", R"({"bools": {"a": true}})"}),
+                      CorruptCase{"NumberBeyondDouble", R"({"ints": {"a": 1e400}})"},
+                      CorruptCase{"NestedTooDeep", "{\"strings\": " + std::string(200, '[') + std::string(200, ']') + "}"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// A file that reads but holds one bad entry: every other key survives, the bad one reads as
+// its default with a warning that names it, and the original is kept aside as a copy.
+struct BadEntryCase {
+    const char* name;
+    std::string text;   // holds the good keys "keep" (int 7) and "title" (string "x")
+    const char* named;  // what the warning names
+};
+
+class SettingsStoreBadEntryTest : public SettingsStoreTest, public ::testing::WithParamInterface<BadEntryCase> {};
+
+TEST_P(SettingsStoreBadEntryTest, KeepsEveryGoodKeyAndDefaultsOnlyTheBadOne) {
+    writeFile(file_, GetParam().text);
+    LogCapture log;
+    SettingsStore store(file_);
+    store.load();
+
+    EXPECT_EQ(store.getInt("keep"), 7);
+    EXPECT_EQ(store.getString("title"), "x");
+    EXPECT_FALSE(store.hasKey("nowlevel"));
+    EXPECT_EQ(store.getInt("nowlevel", -1), -1);
+    ASSERT_GE(log.count(LogLevel::Warning), 1);
+    EXPECT_NE(log.lines()[0].text.find(GetParam().named), std::string::npos) << log.lines()[0].text;
+    EXPECT_NE(log.lines()[0].text.find(file_.string()), std::string::npos) << log.lines()[0].text;
+
+    // The original stays as a copy; the next flush writes the cleaned file.
+    std::optional<fs::path> copy;
+    for (const auto& name : filesIn(dir_))
+        if (std::regex_match(name.string(), std::regex(R"(settings\.json\.corrupt-\d{8}-\d{6})"))) copy = name;
+    ASSERT_TRUE(copy.has_value());
+    EXPECT_EQ(readFile(dir_ / *copy), GetParam().text);
+    store.flushIfDirty();
+    LogCapture quiet;
+    SettingsStore reloaded(file_);
+    reloaded.load();
+    EXPECT_EQ(quiet.count(LogLevel::Warning), 0);
+    EXPECT_EQ(reloaded.getInt("keep"), 7);
+    EXPECT_EQ(reloaded.getString("title"), "x");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    OneBadEntry, SettingsStoreBadEntryTest,
+    ::testing::Values(
+        BadEntryCase{"HugeNumberInInts", R"({"ints": {"keep": 7, "nowlevel": 1e308}, "strings": {"title": "x"}})", "nowlevel"},
+        BadEntryCase{"IntOutOfRange", R"({"ints": {"keep": 7, "nowlevel": 2147483648}, "strings": {"title": "x"}})", "nowlevel"},
+        BadEntryCase{"FractionInInts", R"({"ints": {"keep": 7, "nowlevel": 1.5}, "strings": {"title": "x"}})", "nowlevel"},
+        BadEntryCase{"StringInInts", R"({"ints": {"keep": 7, "nowlevel": "1"}, "strings": {"title": "x"}})", "nowlevel"},
+        BadEntryCase{"WordInFloats", R"({"ints": {"keep": 7}, "floats": {"nowlevel": "fast"}, "strings": {"title": "x"}})", "nowlevel"},
+        BadEntryCase{"FloatBeyondRange", R"({"ints": {"keep": 7}, "floats": {"nowlevel": 1e308}, "strings": {"title": "x"}})", "nowlevel"},
+        BadEntryCase{"NumberInStrings", R"({"ints": {"keep": 7}, "strings": {"title": "x", "nowlevel": 1}})", "nowlevel"},
+        BadEntryCase{"SectionNotObject", R"({"ints": {"keep": 7}, "floats": [1], "strings": {"title": "x"}})", "\"floats\" is not an object"},
+        BadEntryCase{"UnknownSection", R"({"ints": {"keep": 7}, "bools": {"nowlevel": true}, "strings": {"title": "x"}})", "bools"},
+        BadEntryCase{"KeyInTwoSections", R"({"ints": {"keep": 7}, "strings": {"title": "x", "keep": "y"}})", "\"keep\" is stored twice"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(SettingsStoreTest, MovingAsideNeverOverwritesAnEarlierCorruptFile) {
