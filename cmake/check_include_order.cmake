@@ -38,6 +38,11 @@ set(QM_ALLOWED_ARROWS
   # The world loads scenes, copies components and reads the project settings through the
   # data layer, whose field visitors in turn name objects and handles of the core.
   "engine/core/|engine/data/"
+  # The stored settings read their file through the data layer's one JSON reader and its
+  # number checks; those headers name nothing of the engine above them.
+  "engine/settings/|engine/data/json_document.h"
+  "engine/settings/|engine/data/json_numbers.h"
+  "engine/settings/|engine/data/data_limits.h"
   # The climbing and drop-down abilities act on the climbables and one-way platforms; these
   # headers include nothing of the game above collision.
   "game/control/|game/world/climbable.h"
