@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cmath>
 #include <string>
 
 #include <SDL2/SDL.h>
@@ -127,6 +128,17 @@ void InputDevices::removeController(int instanceId) {
     controllers_.erase(it);
     state().disconnectPad(instanceId);
     Log::info("Game controller disconnected");
+}
+
+int InputDevices::rumble(float strength, int milliseconds) {
+    ++rumbleRequests_;
+    lastRumblePads_ = 0;
+    if (milliseconds <= 0 || !(strength > 0.0f)) return 0;
+    const auto level = static_cast<Uint16>(std::lround(std::min(strength, 1.0f) * 65535.0f));
+    for (auto& [id, pad] : controllers_)
+        if (SDL_GameControllerHasRumble(pad) && SDL_GameControllerRumble(pad, level, level, static_cast<Uint32>(milliseconds)) == 0)
+            ++lastRumblePads_;
+    return lastRumblePads_;
 }
 
 void InputDevices::closeAll() {

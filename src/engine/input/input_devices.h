@@ -31,6 +31,13 @@ public:
     void handleEvent(const SDL_Event& event);
     int openControllerCount() const { return static_cast<int>(controllers_.size()); }
 
+    // A short rumble of every connected pad that can rumble: `strength` 0..1 (clamped),
+    // for `milliseconds`. Returns how many pads took it (0 without pads or support).
+    int rumble(float strength, int milliseconds);
+    // Requests made so far and how many pads took the last one, for the debug overlay.
+    int rumbleRequests() const { return rumbleRequests_; }
+    int lastRumblePads() const { return lastRumblePads_; }
+
 private:
     DeviceState& state();
     void addController(int deviceIndex);
@@ -39,6 +46,8 @@ private:
 
     World& world_;
     std::map<int, _SDL_GameController*> controllers_;  // by joystick instance id; owned
+    int rumbleRequests_ = 0;
+    int lastRumblePads_ = 0;
 };
 
 }  // namespace qm

@@ -8,5 +8,7 @@ namespace PresentationExecutionOrder {
 
 inline constexpr int kSpriteAnimator = CollisionExecutionOrder::kVolumeIntegrity + 50;
 inline constexpr int kCameraTracker = kSpriteAnimator + 10;
+// Movement effects read the step's collisions and contacts once the pose is final.
+inline constexpr int kMovementEffects = kSpriteAnimator + 20;
 
 }  // namespace PresentationExecutionOrder

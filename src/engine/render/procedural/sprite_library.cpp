@@ -1,6 +1,7 @@
 #include "engine/render/procedural/sprite_library.h"
 
 #include "engine/render/procedural/character_art.h"
+#include "engine/render/procedural/effect_art.h"
 #include "engine/render/procedural/prop_art.h"
 
 namespace qm {
@@ -12,7 +13,7 @@ void SpriteLibrary::build() {
     if (built_) return;
     built_ = true;
     addCharacter();
-    for (auto* group : {&PropArt::props, &PropArt::particles, &PropArt::backdrop, &PropArt::basics})
+    for (auto* group : {&PropArt::props, &PropArt::particles, &PropArt::backdrop, &PropArt::basics, &EffectArt::pieces})
         for (const ArtPiece& piece : (*group)()) addPiece(piece);
     for (auto& t : textures_) t->setFilter(filter_);
 }

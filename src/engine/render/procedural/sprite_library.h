@@ -17,7 +17,9 @@ namespace qm {
 //   first frame); props "Checkpoint", "CheckpointLit", "Lantern", "Spring",
 //   "SpringPressed", "LaserEmitter", "Cloud0".."Cloud2"; particles "Soft", "Fire", "Rain",
 //   "Spark", "Ember", "Dust", "Smoke", "Bubble", "Mote"; backdrop "Sky", "Stars", "Moon",
-//   "Mountains", "Forest"; basics "White", "Circle", "JoystickRing", "JoystickKnob".
+//   "Mountains", "Forest"; basics "White", "Circle", "JoystickRing", "JoystickKnob";
+//   effects "JetpackPack", "FuelBarFill", "FuelBarOutline", "DashArrowHead", "DashDot",
+//   "LanternFlame_0".."LanternFlame_3".
 class SpriteLibrary {
 public:
     struct Clip {
