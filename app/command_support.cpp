@@ -1,3 +1,5 @@
+#include <charconv>
+#include <cmath>
 #include <cstdio>
 
 #include "app/commands.h"
@@ -8,11 +10,32 @@ int failCommand(const std::string& message) {
 }
 
 bool parseNumberArgument(const std::string& text, double& out) {
-    try {
-        std::size_t used = 0;
-        out = std::stod(text, &used);
-        return used == text.size();
-    } catch (...) {
+    // The whole text must be the number: no spaces, no trailing letters, no nan or inf.
+    double value = 0.0;
+    const char* end = text.data() + text.size();
+    auto [ptr, ec] = std::from_chars(text.data(), end, value);
+    if (ec != std::errc() || ptr != end || !std::isfinite(value)) return false;
+    out = value;
+    return true;
+}
+
+bool parseWholeArgument(const std::string& text, long long min, long long max, long long& out) {
+    double value = 0.0;
+    // Compared as doubles before any cast: 1e300 frames is refused, not undefined.
+    if (!parseNumberArgument(text, value) || std::floor(value) != value || value < static_cast<double>(min) ||
+        value > static_cast<double>(max))
         return false;
-    }
+    out = static_cast<long long>(value);
+    return true;
+}
+
+bool parseSizeArgument(const std::string& text, int min, int max, int& width, int& height) {
+    std::size_t x = text.find('x');
+    if (x == std::string::npos) return false;
+    long long w = 0, h = 0;
+    if (!parseWholeArgument(text.substr(0, x), min, max, w) || !parseWholeArgument(text.substr(x + 1), min, max, h))
+        return false;
+    width = static_cast<int>(w);
+    height = static_cast<int>(h);
+    return true;
 }

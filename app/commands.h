@@ -17,4 +17,11 @@ int runWindowCommand(const std::vector<std::string>& args, const qm::RuntimeHook
 
 // Prints "quillmoth: <message>" on stderr and returns 2.
 int failCommand(const std::string& message);
+// A finite number that is the whole argument ("0.02", "1e3").
 bool parseNumberArgument(const std::string& text, double& out);
+// A whole number from `min` to `max` ("600", "1e3").
+bool parseWholeArgument(const std::string& text, long long min, long long max, long long& out);
+// WIDTHxHEIGHT, each from `min` to `max`.
+bool parseSizeArgument(const std::string& text, int min, int max, int& width, int& height);
+// Frames a run may ask for: far beyond any real run, and exact in a double.
+constexpr long long kMaxFramesArgument = 1LL << 52;

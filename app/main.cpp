@@ -1,5 +1,8 @@
 // quillmoth: the game and its command-line tools.
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
+#include <iostream>
 #include <string>
 #include <vector>
 
@@ -25,14 +28,7 @@ const char* kUsage =
     "             render N frames in a window, save the last one as a PNG and exit\n"
     "  --help     show this text\n";
 
-}  // namespace
-
-int main(int argc, char** argv) {
-    std::vector<std::string> args(argv + 1, argv + argc);
-    qm::RuntimeHooks hooks;
-    qm::registerEngine(hooks);
-    registerGame(hooks);
-
+int runCommand(const std::vector<std::string>& args, const qm::RuntimeHooks& hooks) {
     if (!args.empty()) {
         const std::string& command = args.front();
         std::vector<std::string> rest(args.begin() + 1, args.end());
@@ -46,4 +42,22 @@ int main(int argc, char** argv) {
         if (command.rfind("--", 0) != 0) return failCommand("unknown command '" + command + "' (see --help)");
     }
     return runWindowCommand(args, hooks);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    std::vector<std::string> args(argv + 1, argv + argc);
+    qm::RuntimeHooks hooks;
+    qm::registerEngine(hooks);
+    registerGame(hooks);
+    int status = runCommand(args, hooks);
+    // Output that did not reach its file (a full disk) is a failure, not a short success.
+    errno = 0;
+    std::cout.flush();
+    if (!std::cout || std::fflush(stdout) != 0 || std::ferror(stdout)) {
+        std::string reason = errno ? std::strerror(errno) : "write error";
+        return failCommand("cannot write the output: " + reason);
+    }
+    return status;
 }

@@ -21,9 +21,8 @@ int runSimCommand(const std::vector<std::string>& args, const qm::RuntimeHooks& 
         } else if (a == "--scene") {
             if (!value(options.scene)) return failCommand("--scene needs a path or build index");
         } else if (a == "--frames") {
-            if (!value(v) || !parseNumberArgument(v, number) || number < 0 || number != static_cast<long long>(number))
+            if (!value(v) || !parseWholeArgument(v, 0, kMaxFramesArgument, options.frames))
                 return failCommand("--frames needs a whole number of frames");
-            options.frames = static_cast<long long>(number);
         } else if (a == "--frame-dt") {
             if (!value(v) || !parseNumberArgument(v, number) || !(number > 0) || number > 1)
                 return failCommand("--frame-dt needs seconds per frame, above 0 and at most 1");

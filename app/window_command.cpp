@@ -18,6 +18,7 @@
 #include "engine/runtime/headless_runner.h"
 #include "engine/runtime/input_script.h"
 #include "engine/runtime/runtime_hooks.h"
+#include "engine/runtime/scene_argument.h"
 #include "engine/runtime/world_factory.h"
 
 #include <stb_image.h>
@@ -38,13 +39,6 @@ struct WindowArgs {
     bool shapes = false;
 };
 
-bool isIndex(const std::string& s) {
-    if (s.empty()) return false;
-    for (char c : s)
-        if (!std::isdigit(static_cast<unsigned char>(c))) return false;
-    return true;
-}
-
 // Returns an empty string when the arguments are fine, else the message.
 std::string parse(const std::vector<std::string>& args, WindowArgs& out) {
     for (std::size_t i = 0; i < args.size(); ++i) {
@@ -55,25 +49,20 @@ std::string parse(const std::vector<std::string>& args, WindowArgs& out) {
             return true;
         };
         std::string v;
-        double number = 0;
         if (a == "--scene") {
             if (!value(out.scene)) return "--scene needs a path or build index";
         } else if (a == "--screenshot") {
             if (!value(out.screenshot)) return "--screenshot needs a PNG path";
         } else if (a == "--frames") {
-            if (!value(v) || !parseNumberArgument(v, number) || number < 1 || number != static_cast<long long>(number))
+            if (!value(v) || !parseWholeArgument(v, 1, kMaxFramesArgument, out.frames))
                 return "--frames needs a whole number of frames, at least 1";
-            out.frames = static_cast<long long>(number);
         } else if (a == "--input") {
             if (!value(out.input)) return "--input needs a script file";
         } else if (a == "--settings-dir") {
             if (!value(out.settingsDir)) return "--settings-dir needs a directory";
         } else if (a == "--size") {
-            int w = 0, h = 0;
-            if (!value(v) || std::sscanf(v.c_str(), "%dx%d", &w, &h) != 2 || w < 64 || h < 64)
-                return "--size needs WIDTHxHEIGHT, for example 1280x720";
-            out.width = w;
-            out.height = h;
+            if (!value(v) || !parseSizeArgument(v, 64, 16384, out.width, out.height))
+                return "--size needs WIDTHxHEIGHT, each from 64 to 16384, for example 1280x720";
         } else if (a == "--overlay") {
             out.overlay = true;
         } else if (a == "--shapes") {
@@ -89,8 +78,8 @@ std::string parse(const std::vector<std::string>& args, WindowArgs& out) {
 // Hidden check used by the screenshot test: the file is a PNG of the given size whose
 // pixels are not all one colour. Exit 0 when it is, 1 when not.
 int checkPng(const std::vector<std::string>& args) {
-    double w = 0, h = 0;
-    if (args.size() != 4 || !parseNumberArgument(args[2], w) || !parseNumberArgument(args[3], h))
+    long long w = 0, h = 0;
+    if (args.size() != 4 || !parseWholeArgument(args[2], 1, 1 << 16, w) || !parseWholeArgument(args[3], 1, 1 << 16, h))
         return failCommand("--check-png needs PATH WIDTH HEIGHT");
     int width = 0, height = 0, channels = 0;
     unsigned char* pixels = stbi_load(args[1].c_str(), &width, &height, &channels, 4);
@@ -102,8 +91,8 @@ int checkPng(const std::vector<std::string>& args) {
     for (long i = 0; i < static_cast<long>(width) * height && colours.size() < 4096; ++i)
         colours.insert(pixels[i * 4] << 16 | pixels[i * 4 + 1] << 8 | pixels[i * 4 + 2]);
     stbi_image_free(pixels);
-    if (width != static_cast<int>(w) || height != static_cast<int>(h)) {
-        std::fprintf(stderr, "quillmoth: %s is %d x %d, expected %.0f x %.0f\n", args[1].c_str(), width, height, w, h);
+    if (width != w || height != h) {
+        std::fprintf(stderr, "quillmoth: %s is %d x %d, expected %lld x %lld\n", args[1].c_str(), width, height, w, h);
         return 1;
     }
     if (colours.size() < 2) {
@@ -147,13 +136,7 @@ int runWindowCommand(const std::vector<std::string>& args, const qm::RuntimeHook
     qm::DebugOverlay::of(world).setVisible(options.overlay);
     if (options.shapes) qm::DebugOverlay::of(world).toggleShapes();
 
-    bool loaded = isIndex(options.scene) ? world.scenes().loadSceneNow(std::stoi(options.scene))
-                                         : world.scenes().loadSceneNow(options.scene);
-    if (!loaded) {
-        message = "cannot load scene '" + options.scene + "'";
-        if (!world.scenes().lastProblems().empty()) message += ": " + world.scenes().lastProblems().all().front().text();
-        return failCommand(message);
-    }
+    if (!qm::loadSceneArgument(world, options.scene, message)) return failCommand(message);
     if (!options.input.empty())
         world.addFrameStartListener([&world, &script, &hooks] { script.applyFrame(world, world.time().frameCount(), hooks); });
 

@@ -1,6 +1,7 @@
 #include "engine/runtime/headless_runner.h"
 
-#include <cctype>
+#include <cerrno>
+#include <cstring>
 #include <fstream>
 #include <memory>
 
@@ -9,6 +10,7 @@
 #include "engine/log/log.h"
 #include "engine/runtime/input_script.h"
 #include "engine/runtime/runtime_hooks.h"
+#include "engine/runtime/scene_argument.h"
 #include "engine/runtime/world_factory.h"
 #include "engine/settings/settings_store.h"
 
@@ -26,11 +28,11 @@ std::filesystem::path defaultContentDir() {
 
 namespace {
 
-bool isIndex(const std::string& s) {
-    if (s.empty()) return false;
-    for (char c : s)
-        if (!std::isdigit(static_cast<unsigned char>(c))) return false;
-    return true;
+// What a failed write of `file` says: the system's reason when it gave one.
+std::string writeFailure(const char* what, const std::string& file) {
+    std::string out = std::string("cannot write ") + what + " " + file;
+    if (errno != 0) out += ": " + std::string(std::strerror(errno));
+    return out;
 }
 
 // Writes every log line to a file as "level: text" while it lives.
@@ -44,6 +46,15 @@ public:
             out_.flush();
         });
         return true;
+    }
+    // False once a line could not be written (a full disk): the log is then incomplete.
+    bool good() const { return !id_ || out_.good(); }
+    bool close() {
+        if (!id_) return true;
+        Log::removeListener(id_);
+        id_ = 0;
+        out_.close();
+        return !out_.fail();
     }
     ~LogFile() {
         if (id_) Log::removeListener(id_);
@@ -81,13 +92,7 @@ int runHeadless(const SimOptions& options, const RuntimeHooks& hooks, std::strin
     if (!runtime) return 2;
     World& world = runtime->world();
 
-    bool loaded = isIndex(options.scene) ? world.scenes().loadSceneNow(std::stoi(options.scene))
-                                         : world.scenes().loadSceneNow(options.scene);
-    if (!loaded) {
-        message = "cannot load scene '" + options.scene + "'";
-        if (!world.scenes().lastProblems().empty()) message += ": " + world.scenes().lastProblems().all().front().text();
-        return 2;
-    }
+    if (!loadSceneArgument(world, options.scene, message)) return 2;
 
     auto writeTraceLine = [&world, &trace, &hooks] {
         nlohmann::json line;
@@ -101,11 +106,36 @@ int runHeadless(const SimOptions& options, const RuntimeHooks& hooks, std::strin
 
     for (long long f = 0; f < options.frames; ++f) {
         const auto steps = world.time().physicsStepCount();
+        errno = 0;
         world.runFrame(options.frameDt);
         // A paused game (time scale 0) runs no physics steps: one line per frame then, so the
         // trace still shows what the menus do.
         if (trace.is_open() && world.time().physicsStepCount() == steps && world.time().timeScale() == 0.0f)
             writeTraceLine();
+        // A trace or log that cannot be written is a failed run, not a short file and success.
+        if (trace.is_open() && !trace.good()) {
+            message = writeFailure("trace file", options.traceFile);
+            return 2;
+        }
+        if (!logFile.good()) {
+            message = writeFailure("log file", options.logFile);
+            return 2;
+        }
+    }
+    // The world goes first: what it logs on the way out (a settings write) still reaches the log.
+    runtime.reset();
+    errno = 0;
+    if (trace.is_open()) {
+        trace.close();
+        if (trace.fail()) {
+            message = writeFailure("trace file", options.traceFile);
+            return 2;
+        }
+    }
+    errno = 0;
+    if (!logFile.close()) {
+        message = writeFailure("log file", options.logFile);
+        return 2;
     }
     return 0;
 }

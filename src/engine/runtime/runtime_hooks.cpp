@@ -87,17 +87,18 @@ bool validateJoystick(const nlohmann::json& e, std::string& error) {
 }
 
 bool validatePointer(const nlohmann::json& e, std::string& error) {
-    const auto& v = e["pointer"];
-    if (!v.is_array() || v.size() != 2 || !v[0].is_number() || !v[1].is_number())
+    float v[2];
+    if (!jsonToFloats(member(e, "pointer"), v, 2, 2))
         error = "\"pointer\" must be [x, y] in pixels of a 1280 x 720 window";
-    else if (e.contains("down") && !e["down"].is_boolean())
+    else if (e.contains("down") && !member(e, "down").is_boolean())
         error = "\"down\" must be true or false";
     return error.empty();
 }
 
 bool validateKey(const nlohmann::json& e, std::string& error) {
-    if (!e["key"].is_string() || e["key"].get<std::string>().empty()) error = "\"key\" must be a key name";
-    else if (!e.contains("down") || !e["down"].is_boolean()) error = "a key event needs \"down\": true or false";
+    const nlohmann::json& key = member(e, "key");
+    if (!key.is_string() || key.get<std::string>().empty()) error = "\"key\" must be a key name";
+    else if (!member(e, "down").is_boolean()) error = "a key event needs \"down\": true or false";
     return error.empty();
 }
 
@@ -105,8 +106,9 @@ bool validateKey(const nlohmann::json& e, std::string& error) {
 void applyPointer(World& w, const nlohmann::json& e) {
     DeviceState& d = InputMap::of(w).devices();
     const Vec2 screen = d.screenSize();
-    const auto& v = e["pointer"];
-    d.setMousePosition({v[0].get<float>() * screen.x / 1280.0f, v[1].get<float>() * screen.y / 720.0f});
+    float v[2] = {0.0f, 0.0f};
+    jsonToFloats(e["pointer"], v, 2, 2);
+    d.setMousePosition({v[0] * screen.x / 1280.0f, v[1] * screen.y / 720.0f});
     if (e.contains("down")) d.setMouseButton("left", e["down"].get<bool>());
 }
 
@@ -130,14 +132,16 @@ void registerUi(RuntimeHooks& hooks) {
                                       applyPointer(w, e);
                                       return true;
                                   },
-                                  validatePointer});
+                                  validatePointer,
+                                  {"down"}});
     hooks.scriptEvents.push_back({"key",
                                   [](World& w, const nlohmann::json& e, std::string& error) {
                                       if (!validateKey(e, error)) return false;
                                       InputMap::of(w).devices().setKey(e["key"].get<std::string>(), e["down"].get<bool>());
                                       return true;
                                   },
-                                  validateKey});
+                                  validateKey,
+                                  {"down"}});
     hooks.traceSources.push_back([](World& w, nlohmann::json& line) {
         line["scene"] = w.scenes().activeScene().buildIndex;
         line["timeScale"] = traceNumber(w.time().timeScale());

@@ -1,0 +1,14 @@
+#pragma once
+
+#include <string>
+
+namespace qm {
+
+class World;
+
+// Loads the scene a command line names: a build index written as digits, else a path or a
+// scene name. False with a one-line `message` when there is no such scene or it holds no
+// usable scene (in strict mode: when it has any problem).
+bool loadSceneArgument(World& world, const std::string& scene, std::string& message);
+
+}  // namespace qm
