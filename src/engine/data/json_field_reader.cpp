@@ -1,5 +1,7 @@
 #include "engine/data/json_field_reader.h"
 
+#include <nlohmann/json.hpp>
+
 #include "engine/data/json_numbers.h"
 #include "engine/data/project_settings.h"
 #include "engine/math/animation_curve.h"

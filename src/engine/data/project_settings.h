@@ -6,9 +6,8 @@
 #include <string_view>
 #include <vector>
 
-#include <nlohmann/json.hpp>
-
 #include "engine/data/data_problems.h"
+#include "engine/data/json_value.h"
 #include "engine/data/layer_mask.h"
 
 namespace qm {
@@ -23,7 +22,8 @@ struct ProjectSettings {
     float maximumDeltaTime = 0.1f;
     bool queriesHitTriggers = false;
     float contactOffset = 0.01f;
-    nlohmann::json inputAxes = nlohmann::json::array();
+    // The default axes as read (an array); the input-mapping facility parses them.
+    JsonValue inputAxes;
 
     // Built-in layers and tags, used when no project file is loaded (tests).
     static ProjectSettings defaults();

@@ -1,6 +1,7 @@
 #include "engine/input/input_axis.h"
 
 #include <set>
+#include <nlohmann/json.hpp>
 
 #include "engine/data/data_problems.h"
 #include "engine/data/json_numbers.h"

@@ -20,6 +20,8 @@ constexpr const char* kLevelSwitcherType = "InSceneLevelSwitcher";
 
 int CapsuleMovingColliderSolver::executionOrder() const { return CollisionExecutionOrder::kMovingColliderSolver; }
 
+ControlledCapsuleCollider* CapsuleMovingColliderSolver::GetControlledCollider() const { return m_ControlledCollider.get(); }
+
 void CapsuleMovingColliderSolver::visitFields(qm::FieldVisitor& v) {
     v.field("m_ControlledCollider", m_ControlledCollider);
     v.field("m_ApplyRotationCorrection", m_ApplyRotationCorrection);

@@ -26,7 +26,7 @@ public:
     qm::Vec3 GetLastMovement() const { return m_LastMovement; }
     const std::vector<MovingColPoint>& GetColPoints() const { return m_ColPoints; }
     int GetPreviousAmountOfColPoints() const { return m_PreviousAmountOfColPoints; }
-    ControlledCapsuleCollider* GetControlledCollider() const { return m_ControlledCollider.get(); }
+    ControlledCapsuleCollider* GetControlledCollider() const;
 
     // Designer-tunable fields.
     qm::Ref<ControlledCapsuleCollider> m_ControlledCollider;

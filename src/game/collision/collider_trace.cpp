@@ -1,5 +1,7 @@
 #include "game/collision/collider_trace.h"
 
+#include <nlohmann/json.hpp>
+
 #include "engine/core/world.h"
 #include "engine/runtime/runtime_hooks.h"
 #include "game/collision/capsule_volume_integrity.h"

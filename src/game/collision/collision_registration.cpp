@@ -1,6 +1,7 @@
 #include "game/collision/collision_registration.h"
 
 #include <string>
+#include <nlohmann/json.hpp>
 
 #include "engine/core/world.h"
 #include "engine/data/json_numbers.h"

@@ -1,5 +1,7 @@
 #include "game/control/controller_trace.h"
 
+#include <nlohmann/json.hpp>
+
 #include "engine/core/world.h"
 #include "engine/runtime/runtime_hooks.h"
 #include "game/control/grounded_character_controller.h"

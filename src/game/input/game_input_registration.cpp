@@ -1,6 +1,7 @@
 #include "game/input/game_input_registration.h"
 
 #include <string>
+#include <nlohmann/json.hpp>
 
 #include "engine/core/world.h"
 #include "engine/runtime/runtime_hooks.h"

@@ -10,3 +10,7 @@ void CameraZoneLink::Find(qm::World& a_World) {
 }
 
 bool CameraZoneLink::IsPlayerBody(const qm::Collider& a_Other) { return a_Other.gameObject().layer() == kPlayerLayer; }
+
+qm::GameObject* CameraZoneLink::Camera() const { return m_Camera.get(); }
+
+BasicCameraTracker* CameraZoneLink::Tracker() const { return m_Tracker.get(); }

@@ -19,8 +19,8 @@ public:
     void Find(qm::World& a_World);
     // Both the camera object and its tracker exist.
     bool Found() const { return m_Camera && m_Tracker; }
-    qm::GameObject* Camera() const { return m_Camera.get(); }
-    BasicCameraTracker* Tracker() const { return m_Tracker.get(); }
+    qm::GameObject* Camera() const;
+    BasicCameraTracker* Tracker() const;
 
     static bool IsPlayerBody(const qm::Collider& a_Other);
 

@@ -1,6 +1,7 @@
 #include "game/control/character_controller_base.h"
 
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 #include "controller_test_scene.h"
 #include "game/control/ability_module.h"
