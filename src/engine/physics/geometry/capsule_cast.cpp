@@ -4,6 +4,7 @@
 
 #include "engine/physics/geometry/detail/box_frame.h"
 #include "engine/physics/geometry/detail/cast_input.h"
+#include "engine/physics/geometry/detail/cast_results.h"
 #include "engine/physics/geometry/detail/ray_primitives.h"
 #include "engine/physics/geometry/detail/segment_queries.h"
 #include "engine/physics/geometry/detail/segment_sweep.h"
@@ -33,19 +34,6 @@ struct BoxContact {
 void offer(BoxContact& best, const BoxContact& c) {
     double tie = 1e-12 * (1.0 + std::fabs(c.t));
     if (c.t < best.t - tie || (c.t <= best.t + tie && c.face && !best.face)) best = c;
-}
-
-ShapeHit startHit(DVec3 point, DVec3 dir) { return {0.0f, point.toFloat(), (-dir).toFloat(), true}; }
-
-ShapeHit contactHit(double t, DVec3 point, DVec3 normal, DVec3 dir) {
-    if (!(lengthSq(normal) > 0.0)) normal = -dir;  // zero radii met dead on
-    return {static_cast<float>(t), point.toFloat(), normal.toFloat(), false};
-}
-
-DVec3 nearestOnBall(DVec3 c, double r, DVec3 p) {
-    DVec3 off = p - c;
-    double len = length(off);
-    return len <= r ? p : c + off * (r / len);
 }
 
 // The capsule's bounding box in the box frame, as centre and half size (radius

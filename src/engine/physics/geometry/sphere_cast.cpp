@@ -2,6 +2,7 @@
 
 #include "engine/physics/geometry/detail/box_frame.h"
 #include "engine/physics/geometry/detail/cast_input.h"
+#include "engine/physics/geometry/detail/cast_results.h"
 #include "engine/physics/geometry/detail/ray_primitives.h"
 #include "engine/physics/geometry/detail/segment_queries.h"
 
@@ -17,20 +18,6 @@ struct SphereCaster {
     DVec3 dir;
     double maxT;
 };
-
-ShapeHit startHit(DVec3 point, DVec3 dir) { return {0.0f, point.toFloat(), (-dir).toFloat(), true}; }
-
-ShapeHit contactHit(double t, DVec3 point, DVec3 normal, DVec3 dir) {
-    if (!(lengthSq(normal) > 0.0)) normal = -dir;  // zero radii met dead on
-    return {static_cast<float>(t), point.toFloat(), normal.toFloat(), false};
-}
-
-// Nearest point of a ball (centre c, radius r) to p, given p's nearest core point c.
-DVec3 nearestOnBall(DVec3 c, double r, DVec3 p) {
-    DVec3 off = p - c;
-    double len = length(off);
-    return len <= r ? p : c + off * (r / len);
-}
 
 std::optional<ShapeHit> cast(const SphereCaster& k, const BoxShape& box) {
     BoxFrame f(box);
