@@ -16,11 +16,7 @@ ButtonInput::ButtonInput(DeviceInputType a_DeviceInputType, DeviceAxisRecognitio
       m_DeviceAxisRecognition(a_DeviceAxisRecognition),
       m_ButtonName(std::move(a_ButtonName)) {}
 
-void ButtonInput::ApplyEdge(bool a_Pressed) {
-    if (a_Pressed && !m_IsActuallyPressed) m_IsActuallyJustPressed = true;
-    if (!a_Pressed && m_IsActuallyPressed) m_IsActuallyJustReleased = true;
-    m_IsActuallyPressed = a_Pressed;
-}
+void ButtonInput::ApplyEdge(bool a_Pressed) { m_Actually.set(a_Pressed); }
 
 void ButtonInput::FrameUpdate(const qm::InputMap& a_Input) {
     if (m_IsBeingOverridden) return;
@@ -66,21 +62,7 @@ bool ButtonInput::IsAxisPressed(float a_Value) const {
     return a_Value != 0.0f;
 }
 
-void ButtonInput::StepUpdate() {
-    m_WasJustPressed = false;
-    m_WasJustReleased = false;
-    if (m_IsActuallyJustPressed) {
-        m_IsActuallyJustPressed = false;
-        m_IsPressed = true;
-        m_WasJustPressed = true;
-    } else if (m_IsActuallyJustReleased) {
-        m_IsActuallyJustReleased = false;
-        m_WasJustReleased = true;
-        m_IsPressed = false;
-    } else {
-        m_IsPressed = m_IsActuallyPressed;
-    }
-}
+void ButtonInput::StepUpdate() { m_Actually.latch(m_IsPressed, m_WasJustPressed, m_WasJustReleased); }
 
 void ButtonInput::SetOverride(bool a_Override, bool a_Input) {
     if (a_Override) ApplyEdge(a_Input);

@@ -4,6 +4,7 @@
 
 #include "engine/core/object.h"
 #include "engine/data/enum_info.h"
+#include "engine/input/control_state.h"
 
 namespace qm {
 class InputMap;
@@ -35,12 +36,12 @@ public:
     void SetOverride(bool a_Override, bool a_Input);
     bool GetIsBeingOverridden() const { return m_IsBeingOverridden; }
     // Drops the held state without a release edge; a later press is a new press.
-    void clearButton() { m_IsActuallyPressed = false; }
+    void clearButton() { m_Actually.held = false; }
 
     DeviceInputType GetDeviceInputType() const { return m_DeviceInputType; }
     DeviceAxisRecognition GetDeviceAxisRecognition() const { return m_DeviceAxisRecognition; }
     const std::string& GetButtonName() const { return m_ButtonName; }
-    bool IsActuallyPressed() const { return m_IsActuallyPressed; }
+    bool IsActuallyPressed() const { return m_Actually.held; }
 
 private:
     void ApplyEdge(bool a_Pressed);
@@ -52,9 +53,8 @@ private:
     DeviceAxisRecognition m_DeviceAxisRecognition;
     std::string m_ButtonName;
     float m_PreviousAxisVal = 0.0f;
-    bool m_IsActuallyPressed = false;
-    bool m_IsActuallyJustPressed = false;
-    bool m_IsActuallyJustReleased = false;
+    // The samples between two physics steps.
+    qm::ControlState m_Actually;
     bool m_IsBeingOverridden = false;
 };
 

@@ -29,28 +29,8 @@ void Controll::onDestroy() {
     if (qm::OnScreenJoystick* joystick = JoystickScript.get()) joystick->setOnMove({});
 }
 
-void Controll::Jump() {
-    if (!m_IsActuallyPressed) m_IsActuallyJustPressed = true;
-    m_IsActuallyPressed = true;
-}
+void Controll::Jump() { m_JumpButton.set(true); }
 
-void Controll::JumpUp() {
-    if (m_IsActuallyPressed) m_IsActuallyJustReleased = true;
-    m_IsActuallyPressed = false;
-}
+void Controll::JumpUp() { m_JumpButton.set(false); }
 
-void Controll::physicsStep() {
-    justJumping = false;
-    m_WasJustReleased = false;
-    if (m_IsActuallyJustPressed) {
-        m_IsActuallyJustPressed = false;
-        justJumping = true;
-        jumping = true;
-    } else if (m_IsActuallyJustReleased) {
-        m_IsActuallyJustReleased = false;
-        m_WasJustReleased = true;
-        jumping = false;
-    } else {
-        jumping = m_IsActuallyPressed;
-    }
-}
+void Controll::physicsStep() { m_JumpButton.latch(jumping, justJumping, m_WasJustReleased); }

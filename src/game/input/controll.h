@@ -2,6 +2,7 @@
 
 #include "engine/core/component.h"
 #include "engine/core/ref.h"
+#include "engine/input/control_state.h"
 #include "engine/math/vec2.h"
 
 namespace qm {
@@ -41,8 +42,7 @@ public:
     void onDestroy() override;
 
 private:
-    bool m_IsActuallyPressed = false;
-    bool m_IsActuallyJustPressed = false;
-    bool m_IsActuallyJustReleased = false;
+    // The jump button's presses and releases between two physics steps.
+    qm::ControlState m_JumpButton;
     bool m_WasJustReleased = false;
 };
