@@ -20,6 +20,7 @@ void CapsuleTransform::OverrideValues(const CapsuleTransform& a_ToCopyFrom) {
     m_UpDirection = a_ToCopyFrom.m_UpDirection;
     m_Length = a_ToCopyFrom.m_Length;
     m_LastResizeMethod = a_ToCopyFrom.m_LastResizeMethod;
+    KeepInGamePlane();
     WritePosition();
     WriteRotation();
 }
@@ -64,24 +65,38 @@ Vec3 CapsuleTransform::GetRightDirection() const { return Vec3::cross(m_UpDirect
 
 Quat CapsuleTransform::GetRotation() const { return Quat::lookRotation(Vec3::forward(), m_UpDirection); }
 
+// The body lives in the game plane whatever pushes it: a push, a carry or a turn with a
+// depth component keeps only its part in the plane.
+void CapsuleTransform::KeepInGamePlane() {
+    m_Position.z = 0.0f;
+    if (m_UpDirection.z != 0.0f) {
+        m_UpDirection.z = 0.0f;
+        m_UpDirection = m_UpDirection.sqrLength() > 0.0f ? m_UpDirection.normalized() : Vec3::up();
+    }
+}
+
 void CapsuleTransform::SetPosition(Vec3 a_Position) {
     m_Position = a_Position;
+    KeepInGamePlane();
     WritePosition();
 }
 
 void CapsuleTransform::Move(Vec3 a_Movement) {
     m_Position += a_Movement;
+    KeepInGamePlane();
     WritePosition();
 }
 
 void CapsuleTransform::SetUpCenter(Vec3 a_Position) {
     m_Position += a_Position - GetUpCenter(false);
+    KeepInGamePlane();
     WritePosition();
     WriteRotation();
 }
 
 void CapsuleTransform::SetDownCenter(Vec3 a_Position) {
     m_Position += a_Position - GetDownCenter(false);
+    KeepInGamePlane();
     WritePosition();
     WriteRotation();
 }
@@ -89,6 +104,7 @@ void CapsuleTransform::SetDownCenter(Vec3 a_Position) {
 void CapsuleTransform::Rotate(Vec3 a_NewUpDirection, RotateMethod a_Method) {
     if (a_Method == RotateMethod::FromCenter) {
         m_UpDirection = a_NewUpDirection;
+        KeepInGamePlane();
         return;
     }
     Vec3 pivot = Vec3::zero();
@@ -97,12 +113,14 @@ void CapsuleTransform::Rotate(Vec3 a_NewUpDirection, RotateMethod a_Method) {
     const Quat turn = Quat::fromTo(m_UpDirection, a_NewUpDirection);
     m_Position = pivot + turn * (m_Position - pivot);
     m_UpDirection = a_NewUpDirection;
+    KeepInGamePlane();
     WritePosition();
     WriteRotation();
 }
 
 void CapsuleTransform::SetUpDirection(Vec3 a_NewUpDirection) {
     m_UpDirection = a_NewUpDirection;
+    KeepInGamePlane();
     WriteRotation();
 }
 
@@ -113,6 +131,7 @@ void CapsuleTransform::SetLength(float a_Length, CapsuleResizeMethod a_Method, C
         m_Position = GetDownCenter(false) + m_UpDirection * (a_Length * 0.5f);
     m_Length = a_Length;
     m_LastResizeMethod = a_RestoreMethod == CapsuleResizeMethod::None ? a_Method : a_RestoreMethod;
+    KeepInGamePlane();
     WritePosition();
 }
 

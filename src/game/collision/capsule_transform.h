@@ -10,7 +10,8 @@ class ControlledCapsuleCollider;
 
 // The pose of the character's capsule: center, axis and length (between the hemisphere
 // centers). The collider's live pose writes every change through to the collider's scene
-// object; a copy (CreateCopy) is scratch that never touches the scene. Fit tests use the
+// object; a copy (CreateCopy) is scratch that never touches the scene. Every pose stays in
+// the game plane: its center at z = 0 and its axis without depth. Fit tests use the
 // owning collider's radius, margins, layer mask and default length. No setter checks for
 // room: callers test first (CanMove, CanRotate, CanBeResized) and then apply.
 class CapsuleTransform {
@@ -52,6 +53,7 @@ private:
     ControlledCapsuleCollider* WriteTarget() const;
     void WritePosition() const;
     void WriteRotation() const;
+    void KeepInGamePlane();
     // Is the capsule between the two centers with this radius free of the collider's mask?
     bool IsClear(qm::Vec3 a_Bottom, qm::Vec3 a_Top, float a_Radius) const;
 

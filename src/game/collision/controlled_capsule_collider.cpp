@@ -167,6 +167,7 @@ void ControlledCapsuleCollider::SetRotation(qm::Quat a_Rotation) {
 
 void ControlledCapsuleCollider::UpdateWithVelocity(Vec2 a_Velocity) {
     CheckForUpdatedPosition();
+    if (IsWaitingToRestoreLength()) RestoreDefaultLength(m_PendingLengthRestore);
     const Vec3 displacement = Vec3(a_Velocity) * time().fixedDeltaTime();
     m_Collisions.clear();
     Vec2 surviving = a_Velocity;
@@ -300,7 +301,21 @@ bool ControlledCapsuleCollider::CanBeResized(float a_Length, CapsuleResizeMethod
 
 void ControlledCapsuleCollider::SetLength(float a_Length, CapsuleResizeMethod a_Method,
                                           CapsuleResizeMethod a_RestoreMethod) {
+    m_PendingLengthRestore = CapsuleResizeMethod::None;
     m_CapsuleTransform.SetLength(a_Length, a_Method, a_RestoreMethod);
+}
+
+bool ControlledCapsuleCollider::RestoreDefaultLength(CapsuleResizeMethod a_Method) {
+    if (m_CapsuleTransform.GetLength() == m_Length) {
+        m_PendingLengthRestore = CapsuleResizeMethod::None;
+        return true;
+    }
+    if (!CanBeResized(m_Length, a_Method)) {
+        m_PendingLengthRestore = a_Method;
+        return false;
+    }
+    SetLength(m_Length, a_Method, CapsuleResizeMethod::None);
+    return true;
 }
 
 Vec3 ControlledCapsuleCollider::GetUpCenter(bool a_UseOriginalLength) const {

@@ -55,6 +55,11 @@ public:
     void ApplyCapsuleTransform(const CapsuleTransform& a_CapsuleTransform);
     bool CanBeResized(float a_Length, CapsuleResizeMethod a_Method) const;
     void SetLength(float a_Length, CapsuleResizeMethod a_Method, CapsuleResizeMethod a_RestoreMethod);
+    // Back to the default length, resized by `a_Method`, where that length fits. Where it
+    // does not (under a low ceiling) the capsule keeps its length and regains the default
+    // at the first move with room for it. True when the default length is back now.
+    bool RestoreDefaultLength(CapsuleResizeMethod a_Method);
+    bool IsWaitingToRestoreLength() const { return m_PendingLengthRestore != CapsuleResizeMethod::None; }
     float GetLength() const { return m_CapsuleTransform.GetLength(); }
     float GetDefaultLength() const { return m_Length; }
     qm::Vec3 GetUpDirection() const { return m_CapsuleTransform.GetUpDirection(); }
@@ -151,6 +156,8 @@ private:
     float m_ResizeCastMargin;
     float m_OptionalMoveCastMargin;
     bool m_hengbian = false;
+    // How a default length that found no room is to be restored; None: nothing waits.
+    CapsuleResizeMethod m_PendingLengthRestore = CapsuleResizeMethod::None;
 
     // Runtime fields.
     float m_PrevLength = 0.0f;

@@ -39,7 +39,8 @@ void CrouchingModule::StartModuleImpl() {
 void CrouchingModule::EndModuleImpl() {
     ControlledCapsuleCollider* collider = GetControlledCollider();
     if (!collider) return;
-    collider->SetLength(collider->GetDefaultLength(), CapsuleResizeMethod::FromBottom, CapsuleResizeMethod::None);
+    // Forced ends (a respawn) come under a low ceiling too: the full length waits for room.
+    collider->RestoreDefaultLength(CapsuleResizeMethod::FromBottom);
     collider->UpdateContextInfo();
 }
 

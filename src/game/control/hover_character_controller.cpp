@@ -24,9 +24,11 @@ void HoverCharacterController::DefaultUpdateMovement() {
     const Vec2 drag = v.normalized() * (-0.5f * v.sqrLength() * m_DragConstant);
     Vec2 next = v + (accel + drag) * dt;
     if (Vec2::dot(input.normalized(), next) <= 0.0f) {
-        Vec2 brake = -next.normalized() * m_StoppingPower * dt;
-        if (brake.length() >= next.length()) brake = -next;
-        next += brake;
+        // The brake's length is compared with the speed itself: a speed too small to
+        // normalise (below 1e-5) would otherwise get no brake and drift for ever.
+        const float brake = m_StoppingPower * dt;
+        if (brake >= next.length()) next = Vec2::zero();
+        else next -= next.normalized() * brake;
     }
     collider.UpdateWithVelocity(next);
 }

@@ -32,7 +32,12 @@ void SlidingModule::SetCapsuleLength(float a_Length) {
 void SlidingModule::StartModuleImpl() { SetCapsuleLength(m_SlideHeight); }
 
 void SlidingModule::EndModuleImpl() {
-    if (const ControlledCapsuleCollider* collider = GetControlledCollider()) SetCapsuleLength(collider->GetDefaultLength());
+    // A slide may end under the low ceiling (the crouch takes over, or a jump or a ledge
+    // ends it): the full length never appears where it does not fit, it waits for room.
+    ControlledCapsuleCollider* collider = GetControlledCollider();
+    if (!collider) return;
+    collider->RestoreDefaultLength(CapsuleResizeMethod::FromBottom);
+    collider->UpdateContextInfo();
 }
 
 bool SlidingModule::CanEnd() {
@@ -47,7 +52,10 @@ bool SlidingModule::CanEnd() {
 void SlidingModule::FixedUpdateModule() {
     if (!HasCharacter()) return;
     ControlledCapsuleCollider& collider = *GetControlledCollider();
-    if (CanEnd() && GetCharacterController()->TryDefaultJump()) {
+    // A jump needs room to stand: under the low ceiling the crouch's exception to CanEnd
+    // does not let a full-length body jump up into it.
+    const bool roomToStand = collider.CanBeResized(collider.GetDefaultLength(), CapsuleResizeMethod::FromBottom);
+    if (roomToStand && GetCharacterController()->TryDefaultJump()) {
         collider.UpdateWithVelocity(collider.GetVelocity());
         return;
     }

@@ -85,6 +85,29 @@ TEST(VolumeIntegrityTest, PlatformRisingIntoTheCharacterPushesItOut) {
     }
 }
 
+// Whatever pushes the body, it stays in the game plane: a body pressing in along depth
+// pushes it along the plane only, and a pose change with depth keeps only its plane part.
+TEST(VolumeIntegrityTest, TheBodyNeverLeavesTheGamePlane) {
+    GuardRig rig;
+    addFloor(*rig.world);
+    qm::GameObject& behind = addBox(*rig.world, {0.0f, 1.0f, 0.9f}, {3.0f, 3.0f, 1.0f}, 0.0f, "Behind");
+    step(*rig.world);
+    rig.shove(behind, {0.0f, 0.0f, -0.3f}).steps = 3;
+    for (int i = 0; i < 6; ++i) {
+        step(*rig.world);
+        EXPECT_EQ(rig.position().z, 0.0f) << "step " << i;
+        EXPECT_EQ(rig.collider->transform().position().z, 0.0f) << "step " << i;
+    }
+    CapsuleTransform& pose = rig.collider->GetCapsuleTransform();
+    const Vec3 before = pose.GetPosition();
+    pose.Move({0.5f, 0.0f, 0.75f});
+    EXPECT_EQ(pose.GetPosition(), before + Vec3(0.5f, 0.0f, 0.0f));
+    pose.SetUpDirection(Vec3(0.0f, 1.0f, 1.0f).normalized());
+    EXPECT_EQ(pose.GetUpDirection(), Vec3::up());
+    pose.SetPosition({1.0f, 2.0f, -4.0f});
+    EXPECT_EQ(rig.collider->transform().position(), Vec3(1.0f, 2.0f, 0.0f));
+}
+
 TEST(VolumeIntegrityTest, WallsClosingInFromBothSidesSqueezeSideways) {
     qm::LogCapture log;
     GuardRig rig;

@@ -39,6 +39,12 @@ TEST_F(HoverTest, WithoutInputItBrakesToAnExactStandstill) {
     step(*world, 3);
     EXPECT_EQ(rig.vel(), Vec2(0.0f, 0.0f));  // never reverses
     EXPECT_EQ(rig.controller->GetCurrentSpriteState(), "");  // no default states of its own
+    // Speeds too small to normalise stop as well, rather than drifting for ever.
+    for (const float tiny : {4e-6f, 1e-9f, 1e-30f}) {
+        rig.collider->SetVelocity({tiny, -tiny});
+        step(*world);
+        EXPECT_EQ(rig.vel(), Vec2(0.0f, 0.0f)) << tiny;
+    }
 }
 
 TEST_F(HoverTest, InputAtRightAnglesToTheNewMotionBrakesToo) {

@@ -160,6 +160,39 @@ TEST_F(MovementTest, ASlideUnderALowCeilingHandsOverToCrouchOrRefusesToEndWithou
     }
 }
 
+// The sandbox fault: a jump out of a slide under a low ceiling restored the full capsule
+// inside the ceiling. No ability restores the full length where it does not fit: the jump
+// waits for room, and an end forced under the ceiling keeps the short capsule until the
+// first move with room.
+TEST_F(MovementTest, NoAbilityRestoresTheFullCapsuleWhereItDoesNotFit) {
+    addLowCeiling(*world);
+    make({slide(), crouch()});
+    c.collider->SetVelocity({14.0f, 0.0f});
+    c.press("Crouch");
+    step(*world, 20);
+    ASSERT_EQ(c.running(), "Slide");
+    ASSERT_GT(c.pos().x, 3.0f);
+    c.press("Jump");
+    for (int i = 0; i < 10; ++i) {
+        step(*world);
+        EXPECT_FLOAT_EQ(c.collider->GetLength(), 0.5f) << "step " << i;
+        EXPECT_FALSE(c.collider->GetCapsuleTransform().IsBeingSquished(0.05f)) << "step " << i;
+        EXPECT_LT(c.pos().y, 0.51f) << "no jump up into the ceiling";
+    }
+    c.release("Jump");
+    c.release("Crouch");
+
+    c.manager->ForceExitModules();  // as a respawn does
+    EXPECT_EQ(c.running(), "");
+    EXPECT_FLOAT_EQ(c.collider->GetLength(), 0.5f);
+    EXPECT_TRUE(c.collider->IsWaitingToRestoreLength());
+    c.controller->SetPosition({-3.0f, 0.5f, 0.0f});
+    step(*world);
+    EXPECT_FLOAT_EQ(c.collider->GetLength(), 1.5f) << "the first move with room restores it";
+    EXPECT_FALSE(c.collider->IsWaitingToRestoreLength());
+    EXPECT_TRUE(c.collider->GetCapsuleTransform().CanExistHere());
+}
+
 TEST_F(MovementTest, SprintStatesFollowSpeedAndInputDirection) {
     make({module("SprintModule", 10, "Sprint",
                  {{"m_SprintAcceleration", 120}, {"m_MaxSprintSpeed", 26}, {"m_SprintBrakeDeceleration", 100},
