@@ -20,11 +20,12 @@ const char* kUsage =
     "  sim        run a scene headless\n"
     "             --scene PATH|INDEX [--frames N] [--frame-dt S] [--input SCRIPT.json]\n"
     "             [--trace FILE.jsonl] [--log FILE] [--settings-dir DIR] [--strict]\n"
+    "             [--level N] (game scene: start play at level N, -1 a new game)\n"
     "  check      load content files strictly and report every problem\n"
     "             [FILES...] (default: the project file, every scene and prefab)\n"
     "  query      run one physics query on a scene and print the hits as JSON\n"
     "             --scene PATH --query JSON\n"
-    "  --screenshot PATH --frames N [--scene S] [--input SCRIPT.json]\n"
+    "  --screenshot PATH --frames N [--scene S] [--input SCRIPT.json] [--level N]\n"
     "             render N frames in a window, save the last one as a PNG and exit\n"
     "  --help     show this text\n";
 

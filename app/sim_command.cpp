@@ -35,6 +35,11 @@ int runSimCommand(const std::vector<std::string>& args, const qm::RuntimeHooks& 
             if (!value(options.logFile)) return failCommand("--log needs a file");
         } else if (a == "--settings-dir") {
             if (!value(options.settingsDir)) return failCommand("--settings-dir needs a directory");
+        } else if (const qm::LaunchOption* game = hooks.findLaunchOption(a)) {
+            std::string error;
+            if (!value(v)) return failCommand(a + " needs " + game->valueName);
+            if (!game->validate(v, error)) return failCommand(error);
+            options.launchValues.emplace_back(a, v);
         } else {
             return failCommand("sim: unknown option '" + a + "' (see --help)");
         }

@@ -37,10 +37,11 @@ struct WindowArgs {
     int height = 720;
     bool overlay = false;
     bool shapes = false;
+    qm::LaunchValues launchValues;
 };
 
 // Returns an empty string when the arguments are fine, else the message.
-std::string parse(const std::vector<std::string>& args, WindowArgs& out) {
+std::string parse(const std::vector<std::string>& args, const qm::RuntimeHooks& hooks, WindowArgs& out) {
     for (std::size_t i = 0; i < args.size(); ++i) {
         const std::string& a = args[i];
         auto value = [&](std::string& v) {
@@ -67,6 +68,11 @@ std::string parse(const std::vector<std::string>& args, WindowArgs& out) {
             out.overlay = true;
         } else if (a == "--shapes") {
             out.shapes = true;
+        } else if (const qm::LaunchOption* game = hooks.findLaunchOption(a)) {
+            std::string error;
+            if (!value(v)) return a + " needs " + game->valueName;
+            if (!game->validate(v, error)) return error;
+            out.launchValues.emplace_back(a, v);
         } else {
             return "unknown option '" + a + "' (see --help)";
         }
@@ -109,7 +115,7 @@ int checkPng(const std::vector<std::string>& args) {
 int runWindowCommand(const std::vector<std::string>& args, const qm::RuntimeHooks& hooks) {
     if (!args.empty() && args.front() == "--check-png") return checkPng(args);
     WindowArgs options;
-    if (std::string problem = parse(args, options); !problem.empty()) return failCommand(problem);
+    if (std::string problem = parse(args, hooks, options); !problem.empty()) return failCommand(problem);
 
     std::string message;
     qm::InputScript script;
@@ -137,6 +143,7 @@ int runWindowCommand(const std::vector<std::string>& args, const qm::RuntimeHook
     if (options.shapes) qm::DebugOverlay::of(world).toggleShapes();
 
     if (!qm::loadSceneArgument(world, options.scene, message)) return failCommand(message);
+    hooks.applyLaunchValues(world, options.launchValues);
     if (!options.input.empty())
         world.addFrameStartListener([&world, &script, &hooks] { script.applyFrame(world, world.time().frameCount(), hooks); });
 

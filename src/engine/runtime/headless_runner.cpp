@@ -93,6 +93,7 @@ int runHeadless(const SimOptions& options, const RuntimeHooks& hooks, std::strin
     World& world = runtime->world();
 
     if (!loadSceneArgument(world, options.scene, message)) return 2;
+    hooks.applyLaunchValues(world, options.launchValues);
 
     auto writeTraceLine = [&world, &trace, &hooks] {
         nlohmann::json line;

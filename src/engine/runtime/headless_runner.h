@@ -2,6 +2,8 @@
 
 #include <filesystem>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace qm {
 
@@ -16,6 +18,7 @@ struct SimOptions {
     std::string logFile;
     std::string settingsDir;
     std::filesystem::path contentDir;  // empty: the build's content folder
+    std::vector<std::pair<std::string, std::string>> launchValues;  // game options: (flag, value)
     bool strict = false;
 };
 

@@ -17,6 +17,7 @@
 #include "engine/render/camera.h"
 #include "engine/render/line_renderer.h"
 #include "engine/render/parallax_layer.h"
+#include "engine/render/screen_image.h"
 #include "engine/render/screen_text.h"
 #include "engine/render/sprite_animation_player.h"
 #include "engine/render/sprite_glow.h"
@@ -46,6 +47,17 @@ const ScriptEventHandler* RuntimeHooks::findEvent(const nlohmann::json& event) c
     for (const auto& h : scriptEvents)
         if (event.contains(h.key)) return &h;
     return nullptr;
+}
+
+const LaunchOption* RuntimeHooks::findLaunchOption(const std::string& flag) const {
+    for (const auto& o : launchOptions)
+        if (o.flag == flag) return &o;
+    return nullptr;
+}
+
+void RuntimeHooks::applyLaunchValues(World& world, const LaunchValues& values) const {
+    for (const auto& [flag, value] : values)
+        if (const LaunchOption* o = findLaunchOption(flag); o && o->apply) o->apply(world, value);
 }
 
 double traceNumber(float value) {
@@ -168,6 +180,7 @@ void registerEngine(RuntimeHooks& hooks) {
     hooks.registry.add<LineRenderer>();
     hooks.registry.add<TextMesh>();
     hooks.registry.add<ScreenText>();
+    hooks.registry.add<ScreenImage>();
     hooks.registry.add<ParallaxLayer>();
     hooks.registry.add<ParticleSystem>();
     hooks.registry.add<OnScreenJoystick>();

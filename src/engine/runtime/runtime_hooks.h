@@ -2,6 +2,7 @@
 
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <nlohmann/json_fwd.hpp>
@@ -26,15 +27,32 @@ struct ScriptEventHandler {
     std::vector<std::string> fields{};
 };
 
+// A game option of the commands that run a scene (`sim`, the window), "--level N": its
+// value is checked when the command line is read and applied once the scene is loaded,
+// before its first frame.
+struct LaunchOption {
+    std::string flag;       // "--level"
+    std::string valueName;  // for the usage text: "N"
+    std::function<bool(const std::string& value, std::string& error)> validate;
+    std::function<void(World&, const std::string& value)> apply;
+};
+
+// Launch options as given on a command line: (flag, value) in order.
+using LaunchValues = std::vector<std::pair<std::string, std::string>>;
+
 // What the engine and the game plug into the executables: component types, trace fields,
-// input-script events and per-world set-up (systems, global services).
+// input-script events, launch options and per-world set-up (systems, global services).
 struct RuntimeHooks {
     ComponentRegistry registry;
     std::vector<TraceSource> traceSources;
     std::vector<ScriptEventHandler> scriptEvents;
+    std::vector<LaunchOption> launchOptions;
     std::vector<std::function<void(World&)>> worldSetup;
 
     const ScriptEventHandler* findEvent(const nlohmann::json& event) const;
+    const LaunchOption* findLaunchOption(const std::string& flag) const;
+    // Applies every value in order (after the scene is loaded).
+    void applyLaunchValues(World& world, const LaunchValues& values) const;
 };
 
 // The engine's own components, systems and input-script events.

@@ -1,22 +1,15 @@
 #include "game/collision/capsule_moving_collider_solver.h"
 
 #include <algorithm>
-#include <string_view>
 
 #include "engine/core/world.h"
 #include "engine/data/field_visitor.h"
+#include "game/collision/character_death_handler.h"
 #include "game/collision/controlled_capsule_collider.h"
 #include "game/collision/execution_order.h"
 
 using qm::Quat;
 using qm::Vec3;
-
-namespace {
-
-// The level switcher kills the character on a particle hit once the level flow exists.
-constexpr const char* kLevelSwitcherType = "InSceneLevelSwitcher";
-
-}  // namespace
 
 int CapsuleMovingColliderSolver::executionOrder() const { return CollisionExecutionOrder::kMovingColliderSolver; }
 
@@ -132,15 +125,8 @@ void CapsuleMovingColliderSolver::ExitColpoints() {
     m_LastMovement = Vec3::zero();
 }
 
-qm::Component* CapsuleMovingColliderSolver::FindLevelSwitcher() const {
-    for (qm::Component* c : world().components())
-        if (c->isActiveAndEnabled() && std::string_view(c->typeName()) == kLevelSwitcherType) return c;
-    return nullptr;
-}
-
-void CapsuleMovingColliderSolver::onParticleCollision(qm::GameObject& /*a_Emitter*/) {
-    // Fire, rain and similar particle hazards kill the character through the level
-    // switcher's respawn; without a level switcher in the scene nothing happens. The
-    // respawn call itself is wired once the level flow exists.
-    if (!FindLevelSwitcher()) return;
+void CapsuleMovingColliderSolver::onParticleCollision(qm::GameObject& a_Emitter) {
+    // Fire, rain and similar particle hazards kill the character through the level flow;
+    // without one in the scene nothing happens.
+    CharacterDeathHandler::Report(world(), "particle", &a_Emitter);
 }

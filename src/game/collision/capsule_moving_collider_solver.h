@@ -57,7 +57,6 @@ private:
     void Apply(const std::vector<PointMotion>& a_Motions);
     void ExitColpoints();
     void DropDestroyedPoints();
-    qm::Component* FindLevelSwitcher() const;
 
     std::vector<MovingColPoint> m_ColPoints;
     int m_PreviousAmountOfColPoints = 0;

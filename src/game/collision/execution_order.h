@@ -15,5 +15,9 @@ inline constexpr int kLevelGeometry = 0;
 inline constexpr int kMovingColliderSolver = 100;
 // The volume guard tests and syncs the body once the character's pose is final.
 inline constexpr int kVolumeIntegrity = 110;
+// The squish watcher reads the guard's result of the same step.
+inline constexpr int kSquishRespawner = 120;
+// Render interpolators record the poses that the step left.
+inline constexpr int kRenderInterpolator = 130;
 
 }  // namespace CollisionExecutionOrder

@@ -8,21 +8,15 @@
 #include "engine/log/log.h"
 #include "game/collision/c_grounded_info.h"
 #include "game/collision/c_side_cast_info.h"
+#include "game/collision/character_death_handler.h"
 #include "game/collision/capsule_moving_collider_solver.h"
 #include "game/collision/capsule_volume_integrity.h"
 #include "game/collision/controlled_capsule_collider.h"
+#include "game/collision/step_time.h"
 #include "game/input/button_input.h"
 #include "game/input/controll.h"
 #include "game/input/game_manager_view.h"
 #include "game/input/player_input.h"
-
-// Fatal landings restart the level through the level switcher once it exists.
-#if __has_include("game/levels/in_scene_level_switcher.h")
-#include "game/levels/in_scene_level_switcher.h"
-#define QM_HAS_LEVEL_SWITCHER 1
-#else
-#define QM_HAS_LEVEL_SWITCHER 0
-#endif
 
 using qm::Vec2;
 using qm::Vec3;
@@ -36,13 +30,8 @@ constexpr float kJustGroundedTime = 0.02f;
 constexpr float kRunInputThreshold = 0.05f;
 constexpr float kStillSpeed = 0.0001f;
 constexpr const char* kExtraScriptsName = "ExtraPlayerScripts";
-// The step clock is a float: a difference of two step times misses its decimal value by
-// rounding. Time limits are compared with this much slack (far below one step), so a limit
-// that falls exactly on a step is decided the same way at every time of the run.
-constexpr float kTimeSlack = 1e-3f;
-
-bool elapsedAtLeast(float a_Elapsed, float a_Limit) { return a_Elapsed >= a_Limit - kTimeSlack; }
-bool elapsedAtMost(float a_Elapsed, float a_Limit) { return a_Elapsed <= a_Limit + kTimeSlack; }
+using StepTime::ElapsedAtLeast;
+using StepTime::ElapsedAtMost;
 
 }  // namespace
 
@@ -142,7 +131,7 @@ void GroundedCharacterController::CacheJumpPress(float a_Now) {
         m_JumpInputIsCached = true;
         if (controls) controls->justJumping = false;
     }
-    if (m_JumpInputIsCached && elapsedAtLeast(a_Now - m_LastJumpPressedTime, m_JumpCacheTime))
+    if (m_JumpInputIsCached && ElapsedAtLeast(a_Now - m_LastJumpPressedTime, m_JumpCacheTime))
         m_JumpInputIsCached = false;
 }
 
@@ -152,9 +141,8 @@ void GroundedCharacterController::ForgetBeforeSpawn() {
 }
 
 void GroundedCharacterController::RespawnAfterFatalFall() {
-#if QM_HAS_LEVEL_SWITCHER
-    if (InSceneLevelSwitcher* switcher = world().findObjectOfType<InSceneLevelSwitcher>()) switcher->Respawn();
-#endif
+    // Without a level flow in the scene (the sandbox) a hard landing only lands.
+    CharacterDeathHandler::Report(world(), "fall", &gameObject());
 }
 
 void GroundedCharacterController::DefaultUpdateMovement() {
@@ -263,7 +251,7 @@ bool GroundedCharacterController::TryDefaultJump() {
     if (!m_JumpInputIsCached) return false;
     ControlledCollider& collider = *GetCollider();
     const float now = Now();
-    if (!collider.IsGrounded() && !elapsedAtMost(now - m_LastGroundedTime, m_GroundedToleranceTime)) return false;
+    if (!collider.IsGrounded() && !ElapsedAtMost(now - m_LastGroundedTime, m_GroundedToleranceTime)) return false;
     // Too soon after the last jump; this also keeps the grace time from granting a second one.
     if (DidJustJump()) return false;
     Vec2 v = collider.GetVelocity();
@@ -293,11 +281,11 @@ void GroundedCharacterController::LaunchCharacter(Vec2 a_LaunchVelocity, bool a_
 ButtonInput* GroundedCharacterController::GetJumpInput() const { return m_JumpInput.get(); }
 
 bool GroundedCharacterController::DidJustJump() const {
-    return elapsedAtMost(Now() - m_LastJumpTime, m_GroundedToleranceTime + kJustJumpedMargin);
+    return ElapsedAtMost(Now() - m_LastJumpTime, m_GroundedToleranceTime + kJustJumpedMargin);
 }
 
 bool GroundedCharacterController::WasJustGrounded() const {
-    return elapsedAtMost(Now() - m_LastGroundedTime, kJustGroundedTime);
+    return ElapsedAtMost(Now() - m_LastGroundedTime, kJustGroundedTime);
 }
 
 // --- game operations ---

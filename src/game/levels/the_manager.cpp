@@ -1,26 +1,16 @@
 #include "game/levels/the_manager.h"
 
 #include <string>
-#include <vector>
 
 #include "engine/core/world.h"
 #include "engine/platform/application.h"
 #include "engine/data/field_visitor.h"
 #include "engine/input/input_map.h"
 #include "engine/log/log.h"
-#include "engine/settings/settings_store.h"
 #include "game/input/controll.h"
 #include "game/levels/achievement_unlocker.h"
-#include "game/levels/bool_list_setting.h"
+#include "game/levels/level_progress.h"
 #include "game/levels/we.h"
-
-namespace {
-
-constexpr const char* kNowLevelKey = "nowlevel";
-constexpr const char* kCompleteLevelKey = "CompleteLevel";
-constexpr int kLevelSlots = 31;
-
-}  // namespace
 
 void theManager::visitFields(qm::FieldVisitor& v) {
     v.field("TargetFrameRate", TargetFrameRate, "Frame rate requested from the engine at creation");
@@ -44,8 +34,7 @@ void theManager::awake() {
 }
 
 void theManager::start() {
-    const qm::SettingsStore* store = world().settings();
-    nowLevel = store ? store->getInt(kNowLevelKey, -1) : -1;
+    nowLevel = LevelProgress::ReadNowLevel(world().settings());
 }
 
 void theManager::onDestroy() {
@@ -70,10 +59,7 @@ int theManager::AchievementForCount(int a_Count) {
 }
 
 void theManager::checkAchievement() {
-    const std::vector<bool> completed = BoolListSetting::Read(world().settings(), kCompleteLevelKey, kLevelSlots);
-    int count = 0;
-    for (bool done : completed)
-        if (done) ++count;
+    const int count = LevelProgress::CountCompleted(world().settings());
     qm::Log::info("checkAchievement:" + std::to_string(count));
     const int index = AchievementForCount(count);
     if (index >= 0) toSetAchieve(index, count);

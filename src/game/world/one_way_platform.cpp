@@ -6,23 +6,17 @@
 #include "engine/data/field_visitor.h"
 #include "engine/physics/collider.h"
 #include "engine/physics/physics_world.h"
-#include "game/levels/on_level_start_event.h"
+#include "game/levels/level_start_subscription.h"
 
 void OneWayPlatform::visitFields(qm::FieldVisitor& v) {
     v.field("m_PlatformCollider", m_PlatformCollider, "The platform's solid volume, opened and closed");
 }
 
 void OneWayPlatform::onEnable() {
-    qm::Ref<OneWayPlatform> self(this);
-    m_LevelStartSubscription = OnLevelStartEvent::Subscribe([self] {
-        if (OneWayPlatform* platform = self.get()) platform->ResetStart();
-    });
+    m_LevelStart.Subscribe(*this, [this] { ResetStart(); });
 }
 
-void OneWayPlatform::onDisable() {
-    OnLevelStartEvent::Unsubscribe(m_LevelStartSubscription);
-    m_LevelStartSubscription = 0;
-}
+void OneWayPlatform::onDisable() { m_LevelStart.Unsubscribe(); }
 
 void OneWayPlatform::onTriggerEnter(qm::Collider& a_Other) { DisableForObject(&a_Other); }
 

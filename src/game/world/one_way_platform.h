@@ -4,6 +4,7 @@
 
 #include "engine/core/component.h"
 #include "engine/core/ref.h"
+#include "game/levels/level_start_subscription.h"
 
 namespace qm {
 class Collider;
@@ -39,5 +40,5 @@ private:
     void ResetStart();
 
     std::vector<qm::Ref<qm::Collider>> m_IgnoredColliders;
-    int m_LevelStartSubscription = 0;
+    LevelStartSubscription m_LevelStart;
 };

@@ -4,7 +4,7 @@
 
 #include "../collision/collision_test_scene.h"
 #include "engine/physics/rigidbody.h"
-#include "game/levels/on_level_start_event.h"
+#include "game/levels/in_scene_level_switcher.h"
 
 namespace {
 
@@ -93,14 +93,14 @@ TEST_F(OneWayPlatformTest, ALevelStartClosesThePlatformForEveryBodyWhileTheCompo
     platform->DisableForObject(bodyA);  // let through without entering the zone
     collision_test::step(*world, 3);
     EXPECT_TRUE(exempt(*bodyA));
-    OnLevelStartEvent::Raise();
+    InSceneLevelSwitcher::OnLevelStart.Raise();
     EXPECT_FALSE(open());
     EXPECT_FALSE(exempt(*bodyA));
     EXPECT_TRUE(platform->GetIgnoredColliders().empty());
 
     platform->DisableForObject(bodyA);
     platform->setEnabled(false);
-    OnLevelStartEvent::Raise();
+    InSceneLevelSwitcher::OnLevelStart.Raise();
     EXPECT_TRUE(open());
     EXPECT_TRUE(exempt(*bodyA));
 }
@@ -109,8 +109,8 @@ TEST_F(OneWayPlatformTest, APlatformThatIsGoneNoLongerListensForLevelStarts) {
     collision_test::step(*world);
     world->destroy(*platformObject);
     collision_test::step(*world);
-    EXPECT_FALSE(OnLevelStartEvent::HasSubscribers());
-    OnLevelStartEvent::Raise();
+    EXPECT_FALSE(InSceneLevelSwitcher::OnLevelStart.HasSubscribers());
+    InSceneLevelSwitcher::OnLevelStart.Raise();
 }
 
 }  // namespace

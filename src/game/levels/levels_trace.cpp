@@ -1,0 +1,17 @@
+#include "game/levels/levels_trace.h"
+
+#include <nlohmann/json.hpp>
+
+#include "engine/core/world.h"
+#include "game/levels/in_scene_level_switcher.h"
+#include "game/levels/level_progress.h"
+
+void writeLevelsTrace(qm::World& world, nlohmann::json& line) {
+    const InSceneLevelSwitcher* switcher = InSceneLevelSwitcher::Get(world);
+    if (!switcher) return;
+    line["level"] = switcher->m_CurrentIndex;
+    line["respawning"] = switcher->IsRespawning();
+    line["nowlevel"] = LevelProgress::ReadNowLevel(world.settings());
+    line["completed"] = LevelProgress::CountCompleted(world.settings());
+    line["dead"] = switcher->GetDeathStep() == world.time().physicsStepCount();
+}
