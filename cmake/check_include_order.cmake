@@ -49,8 +49,6 @@ set(QM_ALLOWED_ARROWS
   "game/control/|game/world/ladder.h"
   "game/control/|game/world/net.h"
   "game/control/|game/world/one_way_platform.h"
-  # The fatal landing's restart is about to move behind an interface of the level flow.
-  "game/control/grounded_character_controller.cpp|game/levels/in_scene_level_switcher.h"
   ${QM_EXTRA_ALLOWED_ARROWS})
 
 # --- tiers -------------------------------------------------------------------------------
@@ -126,7 +124,7 @@ foreach(file IN LISTS files app_files)
   endif()
   file(STRINGS "${path}" lines REGEX "^[ \t]*#[ \t]*(include|if|elif).*(\"|<)(engine|game|\\.\\.?)/")
   foreach(line IN LISTS lines)
-    if(line MATCHES "__has_include" AND NOT file STREQUAL "game/control/grounded_character_controller.cpp")
+    if(line MATCHES "__has_include")
       list(APPEND errors "${file}: a project header must not be probed with __has_include: ${line}")
       continue()
     endif()
