@@ -56,7 +56,7 @@ CastCase makeCase(reference::ShapeFactory& f, Kind kind, int targetKind, Scene s
     return c;
 }
 
-struct Tally {
+struct ShapeCastTally {
     int hits = 0, misses = 0, initial = 0, ambiguous = 0;
 };
 
@@ -73,7 +73,7 @@ void expectConsistentHit(const CastCase& c, const ShapeHit& hit, const std::stri
     EXPECT_NEAR(coreToOut, 0.0, 1e-4) << where;
 }
 
-void check(const CastCase& c, Tally& tally, const std::string& where) {
+void check(const CastCase& c, ShapeCastTally& tally, const std::string& where) {
     std::optional<ShapeHit> hit = run(c);
     Caster k = casterOf(c);
     P3 dir = reference::unit(P3(c.dir));
@@ -117,7 +117,7 @@ void runOracle(Kind kind, int casesPerTarget, unsigned seed) {
     reference::ShapeFactory factory(seed);
     for (int targetKind = 0; targetKind < 3; ++targetKind) {
         for (Scene scene : {Scene::Free, Scene::Flat, Scene::Grid}) {
-            Tally tally;
+            ShapeCastTally tally;
             std::string name = std::string(targetNames[targetKind]) + sceneNames[int(scene)];
             for (int i = 0; i < casesPerTarget; ++i) {
                 CastCase c = makeCase(factory, kind, targetKind, scene);

@@ -8,6 +8,7 @@
 #include "engine/physics/geometry/capsule_cast.h"
 #include "engine/physics/geometry/ray_cast.h"
 #include "engine/physics/geometry/sphere_cast.h"
+#include "support/expect_near.h"
 
 namespace qm {
 namespace {
@@ -19,11 +20,7 @@ void expectBitwise(Vec3 actual, Vec3 expected) {
     EXPECT_EQ(std::bit_cast<std::uint32_t>(actual.z), std::bit_cast<std::uint32_t>(expected.z)) << actual.z;
 }
 
-void expectNear(Vec3 actual, Vec3 expected, float tolerance = 1e-5f) {
-    EXPECT_NEAR(actual.x, expected.x, tolerance);
-    EXPECT_NEAR(actual.y, expected.y, tolerance);
-    EXPECT_NEAR(actual.z, expected.z, tolerance);
-}
+using test::expectNear;
 
 // A floor block: top face at y = 0.5, right face at x = 2, front face at z = 1.
 const BoxShape kBlock{{0, 0, 0}, Quat::identity(), {2, 0.5f, 1}};

@@ -210,11 +210,11 @@ Aabb sweptBounds(const CastQuery& q) {
     return Aabb::merged(a, b);
 }
 
-struct Tally {
+struct WorldCastTally {
     int casts = 0, hits = 0, decided = 0, grazing = 0, initial = 0;
 };
 
-void checkCast(RandomScene& scene, const CastQuery& q, Tally& tally) {
+void checkCast(RandomScene& scene, const CastQuery& q, WorldCastTally& tally) {
     const float eps = 1e-4f;
     std::vector<RaycastHit> got = scene.run(q);
     ++tally.casts;
@@ -288,7 +288,7 @@ TEST(PhysicsOracle, RandomCastsThroughTheWorldMatchBruteForce) {
     for (unsigned seed : {1u, 2u, 3u}) {
         SCOPED_TRACE(seed);
         RandomScene scene(seed);
-        Tally tally;
+        WorldCastTally tally;
         for (int round = 0; round < 4; ++round) {
             for (int i = 0; i < 60; ++i) {
                 CastQuery q = scene.query();

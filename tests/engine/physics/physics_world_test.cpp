@@ -9,6 +9,7 @@
 
 #include "engine/log/log_capture.h"
 #include "physics_test_scene.h"
+#include "support/expect_near.h"
 
 namespace qm {
 namespace {
@@ -19,11 +20,7 @@ using test::PhysicsScene;
 constexpr float kNaN = std::numeric_limits<float>::quiet_NaN();
 constexpr float kInf = std::numeric_limits<float>::infinity();
 
-void expectNear(Vec3 a, Vec3 b, float tolerance = 1e-5f) {
-    EXPECT_NEAR(a.x, b.x, tolerance);
-    EXPECT_NEAR(a.y, b.y, tolerance);
-    EXPECT_NEAR(a.z, b.z, tolerance);
-}
+using test::expectNear;
 
 // --- world shapes ------------------------------------------------------------------------
 

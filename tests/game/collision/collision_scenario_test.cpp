@@ -13,6 +13,7 @@
 #include "game/game_registration.h"
 #include "support/game_runs.h"
 #include "support/temp_dir.h"
+#include "support/tolerances.h"
 
 namespace {
 
@@ -34,7 +35,7 @@ float num(const nlohmann::json& v) { return v.get<float>(); }
 float x(const nlohmann::json& line) { return num(line["pos"][0]); }
 float y(const nlohmann::json& line) { return num(line["pos"][1]); }
 
-constexpr float kTol = 1e-4f;
+using qm::test::kTol;
 
 ::testing::AssertionResult near(const nlohmann::json& actual, std::vector<float> expected) {
     if (!actual.is_array() || actual.size() != expected.size())

@@ -16,6 +16,7 @@
 #include "game/input/player_input.h"
 #include "game/levels/the_manager.h"
 #include "game/levels/we.h"
+#include "support/game_globals.h"
 
 // Small scenes for the character controllers, built in code on the collision test scenes:
 // level geometry on layer 0, the character on the player layer standing on y = 0 when its
@@ -126,8 +127,7 @@ struct ControllerTest : ::testing::Test {
     std::unique_ptr<qm::World> world = collision_test::makeWorld();
     ~ControllerTest() override {
         world.reset();
-        We::theM = nullptr;
-        We::eui = nullptr;
+        qm::test::resetGameGlobals();
     }
 };
 

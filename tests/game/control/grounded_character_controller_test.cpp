@@ -14,6 +14,7 @@
 #include "game/collision/capsule_volume_integrity.h"
 #include "game/input/direction_input.h"
 #include "game/presentation/sprite_animator.h"
+#include "support/game_globals.h"
 
 using namespace control_test;
 using qm::Vec2;
@@ -52,8 +53,7 @@ std::vector<StepState> runCourse(const std::function<void(qm::World&)>& build, V
             states.push_back({rig.collider->IsGrounded(), rig.vel(), rig.pos(), jumped});
         }
     }
-    We::theM = nullptr;
-    We::eui = nullptr;
+    qm::test::resetGameGlobals();
     return states;
 }
 
@@ -165,8 +165,7 @@ TEST(GroundedSlope, GravityIntoTheGroundNormalHoldsTheCharacterOnASlope) {
                 EXPECT_TRUE(rig.collider->IsGrounded());
             }
         }
-        We::theM = nullptr;
-        We::eui = nullptr;
+        qm::test::resetGameGlobals();
     }
 }
 
@@ -285,8 +284,7 @@ TEST(GroundedJumpAlignment, AJumpLeavesAlongTheLastGroundNormalWithFactorOne) {
             EXPECT_NEAR(rig.vel().length(), 32.0f, 0.05f);
             EXPECT_NEAR(Vec2::dot(rig.vel().normalized(), expected), 1.0f, 1e-3f);
         }
-        We::theM = nullptr;
-        We::eui = nullptr;
+        qm::test::resetGameGlobals();
     }
 }
 

@@ -11,7 +11,7 @@
 
 using namespace control_test;
 using qm::Vec2;
-using Type = InputElement::InputType;
+using ElementType = InputElement::InputType;
 
 namespace {
 
@@ -62,7 +62,7 @@ TEST_F(PlayerInputTest, LookupsOfMissingOrMistypedNamesLogAndReturnNone) {
 
 TEST_F(PlayerInputTest, TheFirstElementOfANameDecides) {
     std::vector<InputElement> inputs = standardInputs();
-    inputs.push_back(element("Move", Type::Button));
+    inputs.push_back(element("Move", ElementType::Button));
     PlayerInput& input = addInput(std::move(inputs));
     qm::LogCapture log;
     EXPECT_EQ(input.GetButton("Move"), nullptr);
@@ -72,12 +72,12 @@ TEST_F(PlayerInputTest, TheFirstElementOfANameDecides) {
 TEST_F(PlayerInputTest, AnEmptyRegistryIsBuiltFromTheFacilitysAxesOneToThree) {
     struct Case {
         std::vector<const char*> axes;
-        std::vector<std::pair<const char*, Type>> expected;
+        std::vector<std::pair<const char*, ElementType>> expected;
     };
     const Case cases[] = {
         {{"Anything", "MoveRL", "Jump", "Jump1", "Crouch"},
-         {{"Move", Type::Direction}, {"Jump", Type::Button}, {"Jump1", Type::Button}}},
-        {{"MoveUD", "Dash"}, {{"Dash", Type::Button}}},  // fewer axes: fewer inputs
+         {{"Move", ElementType::Direction}, {"Jump", ElementType::Button}, {"Jump1", ElementType::Button}}},
+        {{"MoveUD", "Dash"}, {{"Dash", ElementType::Button}}},  // fewer axes: fewer inputs
     };
     for (const Case& c : cases) {
         std::vector<qm::InputAxis> axes;
@@ -91,7 +91,7 @@ TEST_F(PlayerInputTest, AnEmptyRegistryIsBuiltFromTheFacilitysAxesOneToThree) {
             EXPECT_EQ(input.m_Inputs[i].m_Name, c.expected[i].first);
             EXPECT_EQ(input.m_Inputs[i].m_InputType, c.expected[i].second);
         }
-        if (c.expected.front().second == Type::Direction) {
+        if (c.expected.front().second == ElementType::Direction) {
             const InputElement& move = input.m_Inputs.front();
             EXPECT_EQ(move.m_HorizontalAxisName, "MoveRL");
             EXPECT_EQ(move.m_VerticalAxisName, "MoveUD");

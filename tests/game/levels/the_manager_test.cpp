@@ -14,6 +14,7 @@
 #include "game/levels/we.h"
 #include "support/temp_dir.h"
 #include "support/test_world.h"
+#include "support/game_globals.h"
 
 namespace {
 
@@ -25,8 +26,7 @@ struct ManagerTest : ::testing::Test {
     ManagerTest() { world->setSettings(&store); }
     ~ManagerTest() override {
         world.reset();
-        We::theM = nullptr;
-        We::eui = nullptr;
+        qm::test::resetGameGlobals();
     }
     theManager& addManager(const std::string& name = "theManager") {
         qm::World::CreationBatch batch(*world);

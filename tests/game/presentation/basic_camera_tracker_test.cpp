@@ -3,13 +3,14 @@
 #include <gtest/gtest.h>
 
 #include "camera_test_scene.h"
+#include "support/tolerances.h"
 
 namespace {
 
 using camera_test::makeScene;
 using qm::Vec3;
 
-constexpr float kTol = 1e-4f;
+using qm::test::kTol;
 
 TEST(BasicCameraTrackerTest, EachUpdateClosesFactorTimesDtOfTheGapWithoutClamping) {
     struct Case {

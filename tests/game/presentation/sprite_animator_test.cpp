@@ -9,6 +9,7 @@
 #include "engine/log/log_capture.h"
 #include "game/collision/c_side_cast_info.h"
 #include "game/collision/c_state.h"
+#include "support/tolerances.h"
 
 namespace {
 
@@ -16,7 +17,7 @@ using control_test::Rig;
 using qm::Vec2;
 using qm::Vec3;
 
-constexpr float kTol = 1e-4f;
+using qm::test::kTol;
 // Authored 1 below the capsule's centre (its feet at the capsule's bottom); once the pivot
 // drops to the lower hemisphere centre at start, that is 0.25 below the pivot.
 constexpr float kSpriteAuthored = -1.0f;

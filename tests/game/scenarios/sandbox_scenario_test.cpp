@@ -17,6 +17,7 @@
 #include "game/levels/we.h"
 #include "support/game_runs.h"
 #include "support/temp_dir.h"
+#include "support/trace_fields.h"
 
 namespace {
 
@@ -63,10 +64,7 @@ std::vector<Json> runSandbox(const Script& script, int frames, Abilities abiliti
     return qm::test::runTrace(options);
 }
 
-float x(const Json& l) { return l["pos"][0].get<float>(); }
-float y(const Json& l) { return l["pos"][1].get<float>(); }
-float vx(const Json& l) { return l["vel"][0].get<float>(); }
-float vy(const Json& l) { return l["vel"][1].get<float>(); }
+using namespace qm::test::trace;
 
 // The physics step that latches a press made at the start of `frame` (60 frames and 50
 // steps a second): the first step after that frame's end.

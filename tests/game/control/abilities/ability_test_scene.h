@@ -20,6 +20,7 @@
 #include "game/game_registration.h"
 #include "game/input/button_input.h"
 #include "game/input/player_input.h"
+#include "support/game_globals.h"
 #include "support/game_runs.h"
 
 // Small scenes for the ability modules: level geometry built in code on layer 0 (as in the
@@ -173,8 +174,7 @@ struct AbilityTest : ::testing::Test {
 private:
     void dropWorld() {
         world.reset();
-        We::theM = nullptr;
-        We::eui = nullptr;
+        qm::test::resetGameGlobals();
     }
 };
 

@@ -18,6 +18,7 @@
 #include "game/levels/the_manager.h"
 #include "game/levels/we.h"
 #include "support/game_runs.h"
+#include "support/trace_fields.h"
 #include "support/temp_dir.h"
 
 namespace {
@@ -39,13 +40,7 @@ std::vector<Json> run(const std::string& script, long long frames) {
     return lines;
 }
 
-float x(const Json& l) { return l["pos"][0].get<float>(); }
-float y(const Json& l) { return l["pos"][1].get<float>(); }
-float vx(const Json& l) { return l["vel"][0].get<float>(); }
-float vy(const Json& l) { return l["vel"][1].get<float>(); }
-bool grounded(const Json& l) { return l["grounded"].get<bool>(); }
-std::string module(const Json& l) { return l["module"].get<std::string>(); }
-std::string sprite(const Json& l) { return l["sprite"].get<std::string>(); }
+using namespace qm::test::trace;
 bool near(float a, float b, float tol = 1e-3f) { return std::fabs(a - b) <= tol; }
 
 // Index of the first line at or after `from` that satisfies `pred`, or -1.
