@@ -13,11 +13,11 @@
 
 namespace {
 
-// Generating every sprite of the game at start-up.
+// Painting every sprite of the game (what a window start-up does when no cache serves).
 void BM_SpriteLibraryBuild(benchmark::State& state) {
     for (auto _ : state) {
         qm::SpriteLibrary lib;
-        lib.build();
+        lib.paintAll();
         benchmark::DoNotOptimize(lib.textures().size());
     }
 }

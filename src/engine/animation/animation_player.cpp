@@ -4,7 +4,7 @@
 
 #include "engine/core/world.h"
 #include "engine/data/field_visitor.h"
-#include "engine/render/renderer.h"
+#include "engine/render/procedural/sprite_library.h"
 
 namespace qm {
 
@@ -32,7 +32,7 @@ void AnimationPlayer::setPlaybackTime(float seconds) {
 }
 
 float AnimationPlayer::length() const {
-    return clip.duration(clip.clip.empty() ? nullptr : &Renderer::of(world()).sprites());
+    return clip.duration(clip.clip.empty() ? nullptr : &SpriteLibrary::of(world()));
 }
 
 float AnimationPlayer::normalizedTime() const {

@@ -6,7 +6,7 @@
 #include "engine/core/world.h"
 #include "engine/data/field_visitor.h"
 #include "engine/log/log.h"
-#include "engine/render/renderer.h"
+#include "engine/render/procedural/sprite_library.h"
 
 namespace qm {
 
@@ -137,7 +137,7 @@ bool AnimationStateMachine::play(std::string_view stateName, float normalizedTim
 float AnimationStateMachine::currentLength() const {
     if (current_ < 0) return 0.0f;
     const AnimationClip& clip = states[static_cast<std::size_t>(current_)].motion;
-    SpriteLibrary* library = clip.clip.empty() ? nullptr : &Renderer::of(world()).sprites();
+    SpriteLibrary* library = clip.clip.empty() ? nullptr : &SpriteLibrary::of(world());
     return clip.duration(library);
 }
 

@@ -7,7 +7,7 @@
 #include "engine/core/game_object.h"
 #include "engine/core/world.h"
 #include "engine/render/box_visual.h"
-#include "engine/render/renderer.h"
+#include "engine/render/procedural/sprite_library.h"
 #include "engine/render/screen_text.h"
 #include "engine/render/sprite_renderer.h"
 #include "engine/render/text_mesh.h"
@@ -81,7 +81,7 @@ void ClipSampler::forget() {
 }
 
 void ClipSampler::apply(const AnimationClip& clip, GameObject& root, float seconds) {
-    SpriteLibrary* library = clip.clip.empty() ? nullptr : &Renderer::of(root.world()).sprites();
+    SpriteLibrary* library = clip.clip.empty() ? nullptr : &SpriteLibrary::of(root.world());
     const float length = clip.duration(library);
     float local = std::max(seconds, 0.0f);
     if (clip.loop)
@@ -95,7 +95,7 @@ void ClipSampler::apply(const AnimationClip& clip, GameObject& root, float secon
 void ClipSampler::applyFrame(const AnimationClip& clip, GameObject& root, float local) {
     SpriteRenderer* renderer = root.getComponent<SpriteRenderer>();
     if (!renderer) return;
-    SpriteLibrary* library = clip.clip.empty() ? nullptr : &Renderer::of(root.world()).sprites();
+    SpriteLibrary* library = clip.clip.empty() ? nullptr : &SpriteLibrary::of(root.world());
     const int count = clip.frameCount(library);
     if (count <= 0) return;
     const int frame = std::clamp(static_cast<int>(std::floor(local * clip.frameRate(library))), 0, count - 1);

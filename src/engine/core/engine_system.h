@@ -10,6 +10,8 @@ class World;
 class EngineSystem {
 public:
     virtual ~EngineSystem() = default;
+    // The world took the system (World::addSystem).
+    virtual void attached(World& /*world*/) {}
     virtual void frameBegin(World& /*world*/) {}
     // After every component's physicsStep of a step: move bodies, dispatch events.
     virtual void physicsStage(World& /*world*/) {}

@@ -99,6 +99,7 @@ public:
     T& addSystem(std::unique_ptr<T> system) {
         T& ref = *system;
         systems_.push_back(std::move(system));
+        ref.attached(*this);
         return ref;
     }
     template <class T>

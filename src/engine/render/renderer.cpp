@@ -23,8 +23,14 @@ Renderer::~Renderer() = default;
 
 Renderer& Renderer::of(World& world) {
     if (auto* r = world.system<Renderer>()) return *r;
-    return world.addSystem(std::make_unique<Renderer>(std::make_unique<RecordingRenderBackend>(false)));
+    auto standIn = std::make_unique<Renderer>(std::make_unique<RecordingRenderBackend>(false));
+    standIn->draws_ = false;
+    return world.addSystem(std::move(standIn));
 }
+
+void Renderer::attached(World& world) { world_ = &world; }
+
+SpriteLibrary& Renderer::sprites() { return SpriteLibrary::of(*world_); }
 
 FontAtlas* Renderer::font() {
     if (!fontTried_) {
@@ -116,10 +122,11 @@ void Renderer::drawDebugLines(World& world, Camera& camera) {
 }
 
 void Renderer::render(World& world) {
+    if (!draws_) return;
     QualitySettings& quality = QualitySettings::of(world);
     if (quality.generation() != qualitySeen_) {
         qualitySeen_ = quality.generation();
-        sprites_.setFilter(quality.textureFilter());
+        sprites().setFilter(quality.textureFilter());
     }
     backend_->beginFrame();
     backend_->setTime(world.time().time());
@@ -153,8 +160,8 @@ void Renderer::render(World& world) {
 }
 
 void Renderer::drawJoysticks(World& world) {
-    auto ring = sprites_.find("JoystickRing");
-    auto knob = sprites_.find("JoystickKnob");
+    auto ring = sprites().find("JoystickRing");
+    auto knob = sprites().find("JoystickKnob");
     for (OnScreenJoystick* j : world.findObjectsOfType<OnScreenJoystick>()) {
         JoystickView v = j->view();
         if (!v.visible || v.radius <= 0.0f) continue;
@@ -178,7 +185,7 @@ void Renderer::drawJoysticks(World& world) {
 
 void Renderer::frameEnd(World& world) {
     if (DebugDraw* debug = world.system<DebugDraw>()) debug->expire(world.time().realtimeSinceStartup());
-    if (captures_.empty()) return;
+    if (!draws_ || captures_.empty()) return;
     auto pending = std::move(captures_);
     captures_.clear();
     for (auto& c : pending) {

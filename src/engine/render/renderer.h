@@ -26,13 +26,19 @@ public:
     explicit Renderer(std::unique_ptr<RenderBackend> backend);
     ~Renderer() override;
 
-    // The world's renderer; a world without a window gets one on a recording backend that
-    // keeps no log, so code that asks for shaders and sprites behaves the same headless.
+    // The world's renderer. A world without one (headless) gets a renderer on a recording
+    // backend that keeps no log and draws nothing, so that code asking for shaders behaves
+    // the same; nothing is drawn that nobody can see.
     static Renderer& of(World& world);
 
     RenderBackend& backend() { return *backend_; }
     ShaderLibrary& shaders() { return shaders_; }
-    SpriteLibrary& sprites() { return sprites_; }
+    // The world's sprite library.
+    SpriteLibrary& sprites();
+    // Whether this renderer draws each frame (false for the stand-in `of` makes).
+    bool draws() const { return draws_; }
+
+    void attached(World& world) override;
     // The text font, opened on first use; null when no font could be found.
     FontAtlas* font();
 
@@ -65,7 +71,8 @@ private:
 
     std::unique_ptr<RenderBackend> backend_;
     ShaderLibrary shaders_;
-    SpriteLibrary sprites_;
+    World* world_ = nullptr;
+    bool draws_ = true;
     std::unique_ptr<FontAtlas> font_;
     bool fontTried_ = false;
     std::unique_ptr<RenderTexture> cameraTarget_;

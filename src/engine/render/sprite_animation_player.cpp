@@ -4,7 +4,7 @@
 
 #include "engine/core/world.h"
 #include "engine/data/field_visitor.h"
-#include "engine/render/renderer.h"
+#include "engine/render/procedural/sprite_library.h"
 #include "engine/render/sprite_renderer.h"
 
 namespace qm {
@@ -17,7 +17,7 @@ void SpriteAnimationPlayer::visitFields(FieldVisitor& v) {
 }
 
 bool SpriteAnimationPlayer::hasClip(const std::string& name) {
-    return Renderer::of(world()).sprites().clip(name) != nullptr;
+    return SpriteLibrary::of(world()).clip(name) != nullptr;
 }
 
 bool SpriteAnimationPlayer::play(const std::string& name) {
@@ -39,7 +39,7 @@ void SpriteAnimationPlayer::update() {
 }
 
 void SpriteAnimationPlayer::show() {
-    const SpriteLibrary::Clip* c = Renderer::of(world()).sprites().clip(clip);
+    const SpriteLibrary::Clip* c = SpriteLibrary::of(world()).clip(clip);
     SpriteRenderer* r = getComponent<SpriteRenderer>();
     if (!c || !r || c->frames.empty()) return;
     int n = static_cast<int>(c->frames.size());

@@ -7,6 +7,7 @@
 #include "engine/render/quad_builder.h"
 #include "engine/render/quality_settings.h"
 #include "engine/render/render_context.h"
+#include "engine/render/procedural/sprite_library.h"
 #include "engine/render/renderer.h"
 #include "engine/render/sprite_glow.h"
 
@@ -37,7 +38,7 @@ void SpriteRenderer::setSprite(std::shared_ptr<const Sprite> sprite) {
 std::shared_ptr<const Sprite> SpriteRenderer::sprite() {
     if (!resolved_) {
         resolved_ = true;
-        sprite_ = spriteName_.empty() ? nullptr : Renderer::of(world()).sprites().find(spriteName_);
+        sprite_ = spriteName_.empty() ? nullptr : SpriteLibrary::of(world()).find(spriteName_);
     }
     return sprite_;
 }

@@ -13,13 +13,38 @@ Texture::Texture(std::string name, int width, int height)
     : name_(std::move(name)), width_(std::max(1, width)), height_(std::max(1, height)),
       pixels_(static_cast<std::size_t>(width_) * height_ * 4, 0) {}
 
+Texture::Texture(std::string name, int width, int height, Painter painter)
+    : name_(std::move(name)), width_(std::max(1, width)), height_(std::max(1, height)), painter_(std::move(painter)) {}
+
+void Texture::paint() const {
+    if (!painter_) return;
+    Painter painter = std::move(painter_);
+    painter_ = nullptr;
+    pixels_.assign(static_cast<std::size_t>(width_) * height_ * 4, 0);
+    painter(pixels_);
+}
+
+void Texture::adoptPixels(std::vector<std::uint8_t> rgba) {
+    rgba.resize(static_cast<std::size_t>(width_) * height_ * 4, 0);
+    pixels_ = std::move(rgba);
+    painter_ = nullptr;
+    ++version_;
+}
+
+const std::vector<std::uint8_t>& Texture::pixels() const {
+    paint();
+    return pixels_;
+}
+
 std::vector<std::uint8_t>& Texture::editPixels() {
+    paint();
     ++version_;
     return pixels_;
 }
 
 void Texture::setPixel(int x, int y, Color c) {
     if (x < 0 || y < 0 || x >= width_ || y >= height_) return;
+    paint();
     std::size_t i = (static_cast<std::size_t>(y) * width_ + x) * 4;
     pixels_[i] = toByte(c.r);
     pixels_[i + 1] = toByte(c.g);
@@ -30,6 +55,7 @@ void Texture::setPixel(int x, int y, Color c) {
 
 Color Texture::pixel(int x, int y) const {
     if (x < 0 || y < 0 || x >= width_ || y >= height_) return Color::clear();
+    paint();
     std::size_t i = (static_cast<std::size_t>(y) * width_ + x) * 4;
     return {pixels_[i] / 255.0f, pixels_[i + 1] / 255.0f, pixels_[i + 2] / 255.0f, pixels_[i + 3] / 255.0f};
 }

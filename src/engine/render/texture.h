@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -16,17 +17,31 @@ enum class WrapMode { Clamp, Repeat, RepeatHorizontal };
 
 // An RGBA8 image kept in memory; a backend uploads it on first use and again whenever
 // `version()` changes. Row 0 is the top of the image.
+//
+// Generated art paints on demand: a texture with a painter has no pixels until something
+// reads them, so a run that never draws (headless) never paints.
 class Texture {
 public:
+    // Fills `rgba` (width x height x 4 bytes, zeroed) with the image.
+    using Painter = std::function<void(std::vector<std::uint8_t>& rgba)>;
+
     Texture(std::string name, int width, int height);
+    Texture(std::string name, int width, int height, Painter painter);
 
     const std::string& name() const { return name_; }
     int width() const { return width_; }
     int height() const { return height_; }
-    const std::vector<std::uint8_t>& pixels() const { return pixels_; }
+    const std::vector<std::uint8_t>& pixels() const;
     std::vector<std::uint8_t>& editPixels();  // bumps the version
     void setPixel(int x, int y, Color c);
     Color pixel(int x, int y) const;
+    // Whether the pixels exist (a painter that has not run yet leaves them absent).
+    bool painted() const { return !painter_; }
+    // Runs a pending painter now; a no-op once painted. Distinct textures may paint on
+    // different threads at the same time.
+    void paint() const;
+    // Takes finished pixels (from a cache, say) in place of the painter.
+    void adoptPixels(std::vector<std::uint8_t> rgba);
 
     FilterMode filter() const { return filter_; }
     void setFilter(FilterMode f);
@@ -44,7 +59,8 @@ private:
     std::string name_;
     int width_;
     int height_;
-    std::vector<std::uint8_t> pixels_;
+    mutable std::vector<std::uint8_t> pixels_;
+    mutable Painter painter_;
     FilterMode filter_ = FilterMode::Bilinear;
     WrapMode wrap_ = WrapMode::Clamp;
     std::uint64_t version_ = 1;

@@ -202,16 +202,19 @@ void PixelCanvas::mapPixels(const std::function<Color(int, int, Color)>& fn) {
 }
 
 void PixelCanvas::copyTo(Texture& texture, int dx, int dy) const {
-    auto& out = texture.editPixels();
+    copyTo(texture.editPixels(), texture.width(), texture.height(), dx, dy);
+}
+
+void PixelCanvas::copyTo(std::vector<std::uint8_t>& out, int imageWidth, int imageHeight, int dx, int dy) const {
     auto byte = [](float v) { return static_cast<std::uint8_t>(std::lround(mathf::clamp01(v) * 255.0f)); };
     for (int y = 0; y < height_; ++y) {
         int ty = dy + y;
-        if (ty < 0 || ty >= texture.height()) continue;
+        if (ty < 0 || ty >= imageHeight) continue;
         for (int x = 0; x < width_; ++x) {
             int tx = dx + x;
-            if (tx < 0 || tx >= texture.width()) continue;
+            if (tx < 0 || tx >= imageWidth) continue;
             const Color& c = pixels_[static_cast<std::size_t>(y) * width_ + x];
-            std::size_t i = (static_cast<std::size_t>(ty) * texture.width() + tx) * 4;
+            std::size_t i = (static_cast<std::size_t>(ty) * imageWidth + tx) * 4;
             out[i] = byte(c.r);
             out[i + 1] = byte(c.g);
             out[i + 2] = byte(c.b);

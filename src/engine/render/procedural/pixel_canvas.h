@@ -56,6 +56,8 @@ public:
 
     // Copies the image into a texture region (texture pixels, y down).
     void copyTo(Texture& texture, int dx, int dy) const;
+    // The same into RGBA8 bytes of an image `imageWidth` x `imageHeight`.
+    void copyTo(std::vector<std::uint8_t>& rgba, int imageWidth, int imageHeight, int dx, int dy) const;
     std::shared_ptr<Texture> toTexture(const std::string& name) const;
 
 private:

@@ -1,5 +1,6 @@
 #include "engine/render/procedural/sprite_library.h"
 
+#include "engine/core/world.h"
 #include "engine/render/procedural/character_art.h"
 #include "engine/render/procedural/effect_art.h"
 #include "engine/render/procedural/prop_art.h"
@@ -8,6 +9,11 @@ namespace qm {
 
 SpriteLibrary::SpriteLibrary() = default;
 SpriteLibrary::~SpriteLibrary() = default;
+
+SpriteLibrary& SpriteLibrary::of(World& world) {
+    if (auto* s = world.system<SpriteLibrary>()) return *s;
+    return world.addSystem(std::make_unique<SpriteLibrary>());
+}
 
 void SpriteLibrary::build() {
     if (built_) return;
@@ -19,9 +25,12 @@ void SpriteLibrary::build() {
 }
 
 void SpriteLibrary::addPiece(const ArtPiece& piece) {
-    PixelCanvas canvas(piece.width, piece.height);
-    piece.paint(canvas);
-    auto texture = canvas.toTexture(piece.name);
+    auto texture = std::make_shared<Texture>(piece.name, piece.width, piece.height,
+                                             [paint = piece.paint, w = piece.width, h = piece.height](auto& rgba) {
+        PixelCanvas canvas(w, h);
+        paint(canvas);
+        canvas.copyTo(rgba, w, h, 0, 0);
+    });
     if (piece.repeat) texture->setWrap(WrapMode::RepeatHorizontal);
     textures_.push_back(texture);
     auto sprite = std::make_shared<Sprite>();
@@ -38,12 +47,13 @@ void SpriteLibrary::addCharacter() {
     const int h = CharacterArt::kFrameHeight;
     for (const CharacterArt::Clip& c : CharacterArt::clips()) {
         int n = static_cast<int>(c.poses.size());
-        auto texture = std::make_shared<Texture>("moth_" + c.name, w * n, h);
-        for (int i = 0; i < n; ++i) {
-            PixelCanvas canvas(w, h);
-            CharacterArt::draw(canvas, c.poses[i]);
-            canvas.copyTo(*texture, i * w, 0);
-        }
+        auto texture = std::make_shared<Texture>("moth_" + c.name, w * n, h, [poses = c.poses, w, h, n](auto& rgba) {
+            for (int i = 0; i < n; ++i) {
+                PixelCanvas canvas(w, h);
+                CharacterArt::draw(canvas, poses[static_cast<std::size_t>(i)]);
+                canvas.copyTo(rgba, w * n, h, i * w, 0);
+            }
+        });
         textures_.push_back(texture);
         Clip clip{c.name, c.framesPerSecond, {}};
         for (int i = 0; i < n; ++i) {
@@ -90,6 +100,11 @@ std::vector<std::string> SpriteLibrary::clipNames() {
 const std::vector<std::shared_ptr<Texture>>& SpriteLibrary::textures() {
     build();
     return textures_;
+}
+
+void SpriteLibrary::paintAll() {
+    build();
+    for (auto& t : textures_) t->paint();
 }
 
 void SpriteLibrary::setFilter(FilterMode filter) {

@@ -6,11 +6,14 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/core/engine_system.h"
 #include "engine/render/sprite.h"
 
 namespace qm {
 
-// Every sprite the game draws, generated from code on first use and looked up by name:
+class World;
+
+// Every sprite the game draws, generated from code and looked up by name:
 //   character clips "Idle", "Run", "Jump", "Fall", "Crouch", "CrouchIdle", "Slide",
 //   "WallSlide", "WallRun", "WallClimb", "LadderClimb", "NetClimb", "LedgeHang",
 //   "EdgeClimb", "Swim", "Dash", "Jetpack" (frames "<clip>_<n>"; the clip name alone is its
@@ -20,7 +23,11 @@ namespace qm {
 //   "Mountains", "Forest"; basics "White", "Circle", "JoystickRing", "JoystickKnob";
 //   effects "JetpackPack", "FuelBarFill", "FuelBarOutline", "DashArrowHead", "DashDot",
 //   "LanternFlame_0".."LanternFlame_3".
-class SpriteLibrary {
+//
+// Names, sizes, pivots and clips exist from the first lookup; the pixels are painted only
+// when something reads them (a backend uploading a texture) or when `paintAll` is asked
+// for, so a headless run never paints.
+class SpriteLibrary final : public EngineSystem {
 public:
     struct Clip {
         std::string name;
@@ -29,7 +36,10 @@ public:
     };
 
     SpriteLibrary();
-    ~SpriteLibrary();
+    ~SpriteLibrary() override;
+
+    // The world's library, created on first use.
+    static SpriteLibrary& of(World& world);
 
     // Null when unknown.
     std::shared_ptr<const Sprite> find(std::string_view name);
@@ -41,9 +51,11 @@ public:
     // Filtering of every generated texture (the quality setting drives it).
     void setFilter(FilterMode filter);
 
-    // Generates everything now rather than on first lookup.
+    // Lays out every sprite and clip now rather than on first lookup (paints nothing).
     void build();
     bool built() const { return built_; }
+    // Paints every texture that is not painted yet.
+    void paintAll();
 
 private:
     void addPiece(const struct ArtPiece& piece);
