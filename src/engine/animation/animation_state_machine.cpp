@@ -18,12 +18,15 @@ constexpr int kMaxEventRepeats = 8;
 
 }  // namespace
 
-int AnimationStateMachine::stringToHash(std::string_view name) {
+int AnimationStateMachine::stringToHash(std::string_view name) { return stringToHash({}, name); }
+
+int AnimationStateMachine::stringToHash(std::string_view prefix, std::string_view name) {
     std::uint32_t h = 2166136261u;  // FNV-1a
-    for (char c : name) {
-        h ^= static_cast<unsigned char>(c);
-        h *= 16777619u;
-    }
+    for (std::string_view part : {prefix, name})
+        for (char c : part) {
+            h ^= static_cast<unsigned char>(c);
+            h *= 16777619u;
+        }
     return static_cast<int>(h);
 }
 

@@ -62,6 +62,8 @@ public:
 
     // The stable hash by which states are looked up.
     static int stringToHash(std::string_view name);
+    // The hash of prefix + name, without building the joined string.
+    static int stringToHash(std::string_view prefix, std::string_view name);
 
     int layerCount() const { return 1; }
     bool hasState(int layer, int stateHash) const;

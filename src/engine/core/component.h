@@ -3,6 +3,8 @@
 #include <functional>
 #include <string>
 #include <string_view>
+#include <type_traits>
+#include <typeinfo>
 #include <vector>
 
 #include "engine/core/object.h"
@@ -19,15 +21,34 @@ class Routine;
 class Time;
 class Transform;
 class World;
+template <class T>
+class ActiveList;
 struct RoutineHandle;
 struct InvokeHandle;
 
-// Gives a component class its data-file type name. Put it first in the class body.
-#define QM_COMPONENT(TypeName)                                        \
-public:                                                               \
-    static constexpr const char* kTypeName = #TypeName;               \
-    const char* typeName() const override { return kTypeName; }       \
-                                                                      \
+// The per-step and per-frame hooks a component class may override. The world calls each
+// hook only on the components whose class overrides it, so that objects without
+// behaviour (static level geometry) cost nothing per frame.
+enum ComponentPhase : unsigned {
+    kPhysicsStepPhase = 1u << 0,
+    kUpdatePhase = 1u << 1,
+    kLateUpdatePhase = 1u << 2,
+    kGuiPhase = 1u << 3,
+    kAllPhases = kPhysicsStepPhase | kUpdatePhase | kLateUpdatePhase | kGuiPhase,
+};
+
+
+// Gives a component class its data-file type name and tells the world which per-frame
+// hooks it overrides (a subclass that leaves out the macro gets every hook called). Put it
+// first in the class body.
+#define QM_COMPONENT(TypeName)                                                                      \
+public:                                                                                             \
+    static constexpr const char* kTypeName = #TypeName;                                             \
+    const char* typeName() const override { return kTypeName; }                                     \
+    unsigned phaseMask() const override {                                                           \
+        return typeid(*this) == typeid(TypeName) ? ::qm::detail::phasesOf<TypeName>() : ::qm::kAllPhases; \
+    }                                                                                               \
+                                                                                                    \
 private:
 
 // Behaviour attached to a scene object. The world calls the hooks at fixed moments:
@@ -40,6 +61,8 @@ public:
     ~Component() override;
 
     virtual const char* typeName() const = 0;
+    // The ComponentPhase hooks this component's class overrides (QM_COMPONENT fills it in).
+    virtual unsigned phaseMask() const { return kAllPhases; }
     // Components run by (order, creation sequence) within each phase.
     virtual int executionOrder() const { return 0; }
     // Declares the designer-tunable fields by name; see FieldVisitor.
@@ -84,6 +107,10 @@ public:
     virtual void onDisable() {}
     virtual void onDestroy() {}
     virtual void onGui() {}
+    // The component starts (true) or stops (false) being active and enabled: called just
+    // before onEnable and just after onDisable. Engine base classes keep their typed lists
+    // with it (renderers, cameras, joysticks), so nothing scans every component per frame.
+    virtual void activeChanged(bool /*active*/) {}
 
     // Physics callbacks.
     virtual void onTriggerEnter(Collider& /*other*/) {}
@@ -110,9 +137,12 @@ public:
 private:
     friend class World;
     friend class GameObject;
+    template <class T>
+    friend class ActiveList;
     GameObject* gameObject_ = nullptr;
     std::uint64_t sequence_ = 0;
     int order_ = 0;
+    int activeListIndex_ = -1;  // place in the ActiveList of its kind, while in one
     bool enabled_ = true;
     bool enabledActive_ = false;  // between onEnable and onDisable
     bool awoken_ = false;
@@ -120,6 +150,26 @@ private:
     bool startPending_ = false;
     bool deferred_ = false;  // created inside an open creation batch
 };
+
+namespace detail {
+// Whether `Hook` as seen from T is still the public no-op of Component. A hook that T (or a
+// base between) overrides, or that cannot be named from here, counts as overridden.
+#define QM_DETAIL_OVERRIDES(T, hook)                                                                    \
+    [] {                                                                                                \
+        if constexpr (requires { &T::hook; })                                                           \
+            return !std::is_same_v<decltype(&T::hook), void (Component::*)()>;                          \
+        else                                                                                            \
+            return true;                                                                                \
+    }()
+template <class T>
+constexpr unsigned phasesOf() {
+    return (QM_DETAIL_OVERRIDES(T, physicsStep) ? kPhysicsStepPhase : 0u) |
+           (QM_DETAIL_OVERRIDES(T, update) ? kUpdatePhase : 0u) |
+           (QM_DETAIL_OVERRIDES(T, lateUpdate) ? kLateUpdatePhase : 0u) |
+           (QM_DETAIL_OVERRIDES(T, onGui) ? kGuiPhase : 0u);
+}
+#undef QM_DETAIL_OVERRIDES
+}  // namespace detail
 
 }  // namespace qm
 

@@ -1,6 +1,7 @@
 #include "engine/core/world.h"
 
 #include <algorithm>
+#include <atomic>
 #include <charconv>
 #include <cstdlib>
 #include <unordered_map>
@@ -28,7 +29,53 @@ bool runsBefore(const Component* a, const Component* b) {
     if (a->executionOrder() != b->executionOrder()) return a->executionOrder() < b->executionOrder();
     return a->creationSequence() < b->creationSequence();
 }
+
+constexpr unsigned kPhaseBits[] = {kPhysicsStepPhase, kUpdatePhase, kLateUpdatePhase, kGuiPhase};
+enum PhaseIndex { kStepList = 0, kUpdateList = 1, kLateUpdateList = 2, kGuiList = 3 };
 }  // namespace
+
+namespace detail {
+int nextSystemSlot() {
+    static std::atomic<int> next{0};
+    return next++;
+}
+}  // namespace detail
+
+// --- callback lists ---------------------------------------------------------------------
+
+int CallbackList::add(std::function<void()> fn) {
+    (running_ ? added_ : items_).emplace_back(nextId_, std::move(fn));
+    return nextId_++;
+}
+
+void CallbackList::remove(int id) {
+    std::erase_if(added_, [id](const auto& p) { return p.first == id; });
+    if (!running_) {
+        std::erase_if(items_, [id](const auto& p) { return p.first == id; });
+        return;
+    }
+    for (auto& item : items_)
+        if (item.first == id) {
+            item.first = 0;  // kept alive until the run ends: it may be the one running
+            removed_ = true;
+        }
+}
+
+void CallbackList::run() {
+    if (running_) return;
+    running_ = true;
+    for (std::size_t i = 0; i < items_.size(); ++i)
+        if (items_[i].first != 0) items_[i].second();
+    running_ = false;
+    if (removed_) {
+        std::erase_if(items_, [](const auto& p) { return p.first == 0; });
+        removed_ = false;
+    }
+    if (!added_.empty()) {
+        for (auto& item : added_) items_.push_back(std::move(item));
+        added_.clear();
+    }
+}
 
 World::World(WorldOptions options) : options_(std::move(options)), routines_(time_) {
     contentDir_ = options_.contentDir.empty() ? std::filesystem::path(QM_CONTENT_DIR) : options_.contentDir;
@@ -76,6 +123,12 @@ void World::componentAdded(Component& c) {
     c.order_ = c.executionOrder();
     components_.push_back(&c);
     componentsSorted_ = false;
+    const unsigned mask = c.phaseMask();
+    for (int i = 0; i < kPhaseCount; ++i)
+        if (mask & kPhaseBits[i]) {
+            phases_[i].items.push_back(&c);
+            phases_[i].sorted = false;
+        }
     if (batchDepth_ > 0) {
         c.deferred_ = true;
         batch_.push_back(&c);
@@ -90,7 +143,7 @@ const std::vector<Component*>& World::components() const {
 }
 
 void World::sortComponents() const {
-    if (componentsSorted_ || iterating_ > 0) return;
+    if (componentsSorted_) return;
     std::stable_sort(components_.begin(), components_.end(), runsBefore);
     componentsSorted_ = true;
 }
@@ -102,6 +155,7 @@ void World::syncComponent(Component& c) {
         if (c.enabledActive_) {
             c.enabledActive_ = false;
             c.onDisable();
+            c.activeChanged(false);
         }
         return;
     }
@@ -113,6 +167,7 @@ void World::syncComponent(Component& c) {
     bool should = c.enabled_ && go.activeInHierarchy_;
     if (should && !c.enabledActive_) {
         c.enabledActive_ = true;
+        c.activeChanged(true);
         c.onEnable();
         if (!c.started_ && !c.startPending_) {
             c.startPending_ = true;
@@ -121,6 +176,7 @@ void World::syncComponent(Component& c) {
     } else if (!should && c.enabledActive_) {
         c.enabledActive_ = false;
         c.onDisable();
+        c.activeChanged(false);
     }
 }
 
@@ -181,10 +237,15 @@ void World::queueMoved(Transform& t) { moved_.emplace_back(t); }
 
 std::vector<Ref<Transform>> World::takeMovedTransforms() {
     std::vector<Ref<Transform>> out;
+    takeMovedTransforms(out);
+    return out;
+}
+
+void World::takeMovedTransforms(std::vector<Ref<Transform>>& out) {
+    out.clear();
     out.swap(moved_);
     for (auto& r : out)
         if (Transform* t = r.get()) t->queued_ = false;
-    return out;
 }
 
 void World::unloadSceneObjects() {
@@ -360,6 +421,7 @@ void World::destroyNow(const std::vector<Object*>& targets) {
         if (c->enabledActive_) {
             c->enabledActive_ = false;
             c->onDisable();
+            c->activeChanged(false);
         }
         routines_.stopAllOf(c);
         routines_.cancelAllOf(c);
@@ -381,6 +443,7 @@ void World::destroyNow(const std::vector<Object*>& targets) {
         for (auto& c : go->components_) dead.insert(c.get());
     auto isDead = [&](Component* c) { return dead.count(c) > 0; };
     std::erase_if(components_, isDead);
+    for (PhaseList& list : phases_) std::erase_if(list.items, isDead);
     std::erase_if(pendingStart_, isDead);
     std::erase_if(batch_, isDead);
 
@@ -414,23 +477,15 @@ void World::processDestruction() {
 
 // --- the frame ------------------------------------------------------------------------------
 
-int World::addPhysicsStepListener(std::function<void()> listener) {
-    stepListeners_.emplace_back(nextListenerId_, std::move(listener));
-    return nextListenerId_++;
-}
+int World::addPhysicsStepListener(std::function<void()> listener) { return stepListeners_.add(std::move(listener)); }
 
-void World::removePhysicsStepListener(int id) {
-    std::erase_if(stepListeners_, [id](const auto& p) { return p.first == id; });
-}
+void World::removePhysicsStepListener(int id) { stepListeners_.remove(id); }
 
 int World::addFrameStartListener(std::function<void()> listener) {
-    frameStartListeners_.emplace_back(nextListenerId_, std::move(listener));
-    return nextListenerId_++;
+    return frameStartListeners_.add(std::move(listener));
 }
 
-void World::removeFrameStartListener(int id) {
-    std::erase_if(frameStartListeners_, [id](const auto& p) { return p.first == id; });
-}
+void World::removeFrameStartListener(int id) { frameStartListeners_.remove(id); }
 
 void World::flushStarts() {
     while (!pendingStart_.empty()) {
@@ -448,37 +503,41 @@ void World::flushStarts() {
 }
 
 template <class Hook>
-void World::runPhase(Hook hook) {
-    sortComponents();
-    ++iterating_;
-    const std::size_t n = components_.size();
-    for (std::size_t i = 0; i < n; ++i) {
-        Component* c = components_[i];
+void World::runPhase(int phase, Hook hook) {
+    PhaseList& list = phases_[phase];
+    if (!list.sorted && list.iterating == 0) {
+        std::stable_sort(list.items.begin(), list.items.end(), runsBefore);
+        list.sorted = true;
+    }
+    // Components added while the phase runs are appended and wait for the next phase;
+    // none is started yet anyway.
+    ++list.iterating;
+    const std::size_t n = list.items.size();
+    for (std::size_t i = 0; i < n && i < list.items.size(); ++i) {
+        Component* c = list.items[i];
         if (c->enabledActive_ && c->started_) (c->*hook)();
     }
-    --iterating_;
+    --list.iterating;
 }
 
-void World::runGuiPhase() { runPhase(&Component::onGui); }
+void World::runGuiPhase() { runPhase(kGuiList, &Component::onGui); }
 
 void World::runPhysicsStep() {
     time_.inPhysicsStep_ = true;
     ++time_.physicsSteps_;
     time_.fixedTime_ += decimalSeconds(time_.fixedDeltaTime_);
     flushStarts();
-    runPhase(&Component::physicsStep);
+    runPhase(kStepList, &Component::physicsStep);
     for (std::size_t i = 0; i < systems_.size(); ++i) systems_[i]->physicsStage(*this);
     routines_.resumeAfterPhysicsStep();
     for (std::size_t i = 0; i < systems_.size(); ++i) systems_[i]->afterPhysicsStep(*this);
-    auto listeners = stepListeners_;
-    for (auto& [id, fn] : listeners) fn();
+    stepListeners_.run();
     time_.inPhysicsStep_ = false;
 }
 
 void World::runFrame(double realDeltaSeconds) {
     if (!(realDeltaSeconds >= 0.0)) realDeltaSeconds = 0.0;
-    auto starters = frameStartListeners_;
-    for (auto& [id, fn] : starters) fn();
+    frameStartListeners_.run();
 
     ++time_.frameCount_;
     time_.realTime_ += realDeltaSeconds;
@@ -501,9 +560,9 @@ void World::runFrame(double realDeltaSeconds) {
     if (time_.accumulator_ < 0.0) time_.accumulator_ = 0.0;
 
     flushStarts();
-    runPhase(&Component::update);
+    runPhase(kUpdateList, &Component::update);
     routines_.resumeAfterUpdate();
-    runPhase(&Component::lateUpdate);
+    runPhase(kLateUpdateList, &Component::lateUpdate);
     for (std::size_t i = 0; i < systems_.size(); ++i) systems_[i]->render(*this);
     for (std::size_t i = 0; i < systems_.size(); ++i) systems_[i]->gui(*this);
     routines_.resumeAtEndOfFrame();

@@ -24,6 +24,33 @@ class ComponentRegistry;
 class SceneManager;
 class SettingsStore;
 
+namespace detail {
+// A small number per system type, handed out on first use, so that World::system<T>()
+// is one index instead of a scan.
+int nextSystemSlot();
+template <class T>
+int systemSlot() {
+    static const int slot = nextSystemSlot();
+    return slot;
+}
+}  // namespace detail
+
+// Callbacks kept by id. Those added while the list runs wait for the next run; those
+// removed while it runs are not called.
+class CallbackList {
+public:
+    int add(std::function<void()> fn);
+    void remove(int id);
+    void run();
+
+private:
+    std::vector<std::pair<int, std::function<void()>>> items_;
+    std::vector<std::pair<int, std::function<void()>>> added_;
+    int nextId_ = 1;
+    bool running_ = false;
+    bool removed_ = false;
+};
+
 struct WorldOptions {
     ProjectSettings project = ProjectSettings::defaults();
     const ComponentRegistry* registry = nullptr;  // needed for instantiate and scene files
@@ -95,18 +122,21 @@ public:
     void removeFrameStartListener(int id);
 
     // --- subsystems ---
+    // The world holds one system of each type; system<T>() finds it by its exact type.
     template <class T>
     T& addSystem(std::unique_ptr<T> system) {
         T& ref = *system;
         systems_.push_back(std::move(system));
+        const auto slot = static_cast<std::size_t>(detail::systemSlot<T>());
+        if (slot >= systemSlots_.size()) systemSlots_.resize(slot + 1, nullptr);
+        if (!systemSlots_[slot]) systemSlots_[slot] = &ref;
         ref.attached(*this);
         return ref;
     }
     template <class T>
     T* system() const {
-        for (const auto& s : systems_)
-            if (auto* t = dynamic_cast<T*>(s.get())) return t;
-        return nullptr;
+        const auto slot = static_cast<std::size_t>(detail::systemSlot<T>());
+        return slot < systemSlots_.size() ? static_cast<T*>(systemSlots_[slot]) : nullptr;
     }
     RoutineScheduler& routines() { return routines_; }
 
@@ -126,8 +156,10 @@ public:
     void componentAdded(Component& component);
     void transformReparented(Transform& transform, Transform* oldParent);
     void queueMoved(Transform& transform);
-    // Transforms moved since the last call (each once), for bounds refresh.
+    // Transforms moved since the last call (each once), for bounds refresh. The second
+    // form swaps them into `out` (cleared first), so buffers are reused.
     std::vector<Ref<Transform>> takeMovedTransforms();
+    void takeMovedTransforms(std::vector<Ref<Transform>>& out);
     // Destroys at once every object not marked to survive scene loads.
     void unloadSceneObjects();
     // Objects created from now on belong to this scene handle.
@@ -140,9 +172,18 @@ private:
         double due;
     };
 
+    // The components whose class overrides one per-frame hook, in (order, creation
+    // sequence) order once sorted.
+    struct PhaseList {
+        std::vector<Component*> items;
+        bool sorted = true;
+        int iterating = 0;
+    };
+    static constexpr int kPhaseCount = 4;
+
     void runPhysicsStep();
     template <class Hook>
-    void runPhase(Hook hook);
+    void runPhase(int phase, Hook hook);
     void flushStarts();
     void sortComponents() const;
     void syncComponent(Component& c);
@@ -165,12 +206,13 @@ private:
     RoutineScheduler routines_;
     std::unique_ptr<SceneManager> scenes_;
     std::vector<std::unique_ptr<EngineSystem>> systems_;
+    std::vector<EngineSystem*> systemSlots_;  // by detail::systemSlot
 
     std::vector<std::unique_ptr<GameObject>> objects_;
     std::vector<GameObject*> roots_;
     mutable std::vector<Component*> components_;
     mutable bool componentsSorted_ = true;
-    int iterating_ = 0;  // a phase is walking components_: do not reorder it
+    PhaseList phases_[kPhaseCount];
     std::vector<Component*> pendingStart_;
     std::vector<Component*> batch_;
     int batchDepth_ = 0;
@@ -179,9 +221,8 @@ private:
     std::vector<Ref<Transform>> moved_;
     std::uint64_t nextSequence_ = 1;
     int creationScene_ = 0;
-    int nextListenerId_ = 1;
-    std::vector<std::pair<int, std::function<void()>>> stepListeners_;
-    std::vector<std::pair<int, std::function<void()>>> frameStartListeners_;
+    CallbackList stepListeners_;
+    CallbackList frameStartListeners_;
     bool shuttingDown_ = false;
 };
 

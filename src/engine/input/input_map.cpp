@@ -176,9 +176,10 @@ void InputMap::sample() {
 void InputMap::frameBegin(World&) {
     sample();
     std::erase_if(joysticks_, [](const Ref<OnScreenJoystick>& j) { return !j; });
-    auto joysticks = joysticks_;  // a callback may enable or disable joysticks
-    for (const auto& j : joysticks)
+    joysticksScratch_.assign(joysticks_.begin(), joysticks_.end());  // a callback may enable or disable joysticks
+    for (const auto& j : joysticksScratch_)
         if (j) j->sampleFrame(*this);
+    joysticksScratch_.clear();
 }
 
 // --- joysticks ------------------------------------------------------------------

@@ -118,6 +118,7 @@ private:
     std::map<std::string, ControlState, std::less<>> scriptedFrame_;  // as sampled
     std::optional<Vec2> scriptedJoystick_;
     std::vector<Ref<OnScreenJoystick>> joysticks_;
+    std::vector<Ref<OnScreenJoystick>> joysticksScratch_;  // kept for its capacity
     mutable std::set<std::string, std::less<>> warned_;
 };
 

@@ -1,5 +1,6 @@
 #include "engine/input/on_screen_joystick.h"
 
+#include "engine/core/active_list.h"
 #include "engine/data/field_visitor.h"
 #include "engine/input/input_map.h"
 
@@ -25,6 +26,8 @@ void OnScreenJoystick::visitFields(FieldVisitor& v) {
     v.field("visible", visible);
     v.field("color", color);
 }
+
+void OnScreenJoystick::activeChanged(bool active) { ActiveList<OnScreenJoystick>::of(world()).set(*this, active); }
 
 void OnScreenJoystick::onEnable() { InputMap::of(world()).addJoystick(*this); }
 

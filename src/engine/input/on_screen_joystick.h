@@ -66,6 +66,7 @@ public:
     void visitFields(FieldVisitor& v) override;
     void onEnable() override;
     void onDisable() override;
+    void activeChanged(bool active) override;
 
 private:
     enum class Pointer { None, Touch, Mouse };

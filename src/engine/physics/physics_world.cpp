@@ -52,26 +52,49 @@ struct PhysicsWorld::Impl {
         bool dirty = false;
     };
     struct PairState {
+        PairKey key;
         std::uint64_t a = 0, b = 0;  // collider instance ids
         bool trigger = false;
         narrowphase::Contact onA, onB;  // contacts as seen from each side
     };
+    // Pairs sorted by key. Few, so sorted vectors that keep their capacity across steps
+    // serve better than a tree that allocates a node per pair per step.
+    using PairList = std::vector<PairState>;
+    static const PairState* findPair(const PairList& list, const PairKey& key) {
+        auto it = std::lower_bound(list.begin(), list.end(), key,
+                                   [](const PairState& p, const PairKey& k) { return p.key < k; });
+        return it != list.end() && it->key == key ? &*it : nullptr;
+    }
 
     explicit Impl(World& w) : world(w) {}
 
     World& world;
     std::vector<Proxy> proxies;
     std::vector<int> freeIds;
-    std::vector<int> ordered;  // live proxies in creation order of their colliders
+    // Live proxies on a rigid body, in creation order of their colliders: the only ones
+    // that can start a pair, so static geometry costs nothing per step.
+    std::vector<int> movers;
+    std::size_t liveCount = 0;
     std::vector<int> dirtyIds;
     std::unordered_map<const Transform*, std::vector<int>> byTransform;
     std::unordered_map<std::uint64_t, int> byCollider;  // collider instance id -> proxy
     std::vector<Rigidbody*> bodies;
     std::set<PairKey> ignored;
-    std::map<PairKey, PairState> pairs;
+    PairList pairs;
     std::set<std::uint64_t> leftDuringStage;  // colliders removed while events are sent
     bool sendingEvents = false;
     AabbTree tree;
+
+    // Buffers reused from query to query and step to step, so that a step in steady
+    // state does not touch the heap. Queries never call out to components, so one set
+    // serves every query.
+    std::vector<int> queryIds;
+    std::vector<Ref<Transform>> movedScratch;
+    std::vector<Rigidbody*> bodiesScratch;
+    std::vector<int> nearScratch;
+    PairList found, previous;
+    std::vector<Ref<Component>> receivers;
+    Collision collision;
 
     void markDirty(int id) {
         Proxy& p = proxies[id];
@@ -80,12 +103,22 @@ struct PhysicsWorld::Impl {
         dirtyIds.push_back(id);
     }
 
+    void setMover(int id, bool mover) {
+        auto pos = std::lower_bound(movers.begin(), movers.end(), id,
+                                    [this](int a, int b) { return proxies[a].order < proxies[b].order; });
+        bool present = pos != movers.end() && *pos == id;
+        if (mover && !present) movers.insert(pos, id);
+        if (!mover && present) movers.erase(pos);
+    }
+
     void refresh(int id) {
         Proxy& p = proxies[id];
         p.shape = p.collider->worldShape();
         p.bounds = boundsOf(p.shape);
         p.layer = p.collider->gameObject().layer();
-        p.body = p.collider->attachedRigidbody();
+        Rigidbody* body = p.collider->attachedRigidbody();
+        if ((body != nullptr) != (p.body != nullptr)) setMover(id, body != nullptr);
+        p.body = body;
         p.dirty = false;
         if (p.treeId != kNullProxy && !tree.moveProxy(p.treeId, p.bounds) && !p.bounds.isValid()) {
             tree.destroyProxy(p.treeId);
@@ -96,13 +129,15 @@ struct PhysicsWorld::Impl {
 
     // Brings every proxy up to the transforms as they are now.
     void sync() {
-        for (const Ref<Transform>& r : world.takeMovedTransforms()) {
+        world.takeMovedTransforms(movedScratch);
+        for (const Ref<Transform>& r : movedScratch) {
             Transform* t = r.get();
             if (!t) continue;
             auto it = byTransform.find(t);
             if (it == byTransform.end()) continue;
             for (int id : it->second) markDirty(id);
         }
+        movedScratch.clear();
         for (int id : dirtyIds)
             if (proxies[id].live && proxies[id].dirty) refresh(id);
         dirtyIds.clear();
@@ -134,7 +169,8 @@ struct PhysicsWorld::Impl {
     // Visits, in creation order, the proxies whose bounds meet `area`.
     template <class Fn>
     void forCandidates(const Aabb& area, LayerMask mask, bool triggers, Fn fn) {
-        std::vector<int> ids;
+        std::vector<int>& ids = queryIds;
+        ids.clear();
         tree.queryOverlap(area, [&](ProxyId t) {
             int id = static_cast<int>(tree.userData(t));
             if (area.overlaps(proxies[id].bounds)) ids.push_back(id);
@@ -146,20 +182,19 @@ struct PhysicsWorld::Impl {
     // Casts a shape whose start bounds are `start` along a unit direction and gathers the
     // hits in creation order. A shape met at the start reports exactly -direction.
     template <class Cast>
-    std::vector<RaycastHit> castAll(const Aabb& start, Vec3 direction, float maxDistance, LayerMask mask,
-                                    TriggerRule rule, Cast cast) {
-        std::vector<int> ids;
+    void castAll(const Aabb& start, Vec3 direction, float maxDistance, LayerMask mask, TriggerRule rule, Cast cast,
+                 std::vector<RaycastHit>& hits) {
+        std::vector<int>& ids = queryIds;
+        ids.clear();
         tree.querySweep(start.center(), direction, maxDistance, start.halfExtents(), [&](ProxyId t, float max) {
             ids.push_back(static_cast<int>(tree.userData(t)));
             return max;
         });
-        std::vector<RaycastHit> hits;
         visitSorted(ids, mask, hitsTriggers(rule), [&](const Proxy& p) {
             narrowphase::CastHit h;
             if (!cast(p.shape, h)) return;
             hits.push_back(record(p, h, direction));
         });
-        return hits;
     }
 
     // The nearest hit; among equally near ones the earliest created collider. The sweep
@@ -239,25 +274,22 @@ struct PhysicsWorld::Impl {
     void dispatch(const PairState& pair, PairEvent event);
     void dispatchTrigger(const PairState& pair, PairEvent event);
     void dispatchCollision(const PairState& pair, PairEvent event);
-    void findPairs(std::map<PairKey, PairState>& out);
+    void findPairs(PairList& out);
+    // The components that hear about a collider's events, into `receivers`.
+    void collectReceivers(Collider& collider, Rigidbody* body);
 };
-
-namespace {
 
 // Every component that hears about a collider's events: those on its object, then those
 // on its rigid body's object when that is another one. Held by checked handles since a
 // callback may destroy objects (a scene loaded on the spot).
-std::vector<Ref<Component>> receiversOf(Collider& collider, Rigidbody* body) {
-    std::vector<Ref<Component>> out;
+void PhysicsWorld::Impl::collectReceivers(Collider& collider, Rigidbody* body) {
+    receivers.clear();
     GameObject& go = collider.gameObject();
-    if (!go.activeInHierarchy()) return out;
-    for (const auto& c : go.components()) out.emplace_back(c.get());
+    if (!go.activeInHierarchy()) return;
+    for (const auto& c : go.components()) receivers.emplace_back(c.get());
     if (body && &body->gameObject() != &go && body->gameObject().activeInHierarchy())
-        for (const auto& c : body->gameObject().components()) out.emplace_back(c.get());
-    return out;
+        for (const auto& c : body->gameObject().components()) receivers.emplace_back(c.get());
 }
-
-}  // namespace
 
 // --- lifetime and bookkeeping ------------------------------------------------------------
 
@@ -271,7 +303,7 @@ PhysicsWorld& PhysicsWorld::of(World& world) {
 
 LayerMask PhysicsWorld::defaultRaycastLayers() const { return impl_->world.project().defaultRaycastMask(); }
 
-std::size_t PhysicsWorld::colliderCount() const { return impl_->ordered.size(); }
+std::size_t PhysicsWorld::colliderCount() const { return impl_->liveCount; }
 
 void PhysicsWorld::addCollider(Collider& collider) {
     if (collider.proxyId_ >= 0) return;
@@ -294,9 +326,7 @@ void PhysicsWorld::addCollider(Collider& collider) {
     collider.transform().addWatch();
     m.byTransform[&collider.transform()].push_back(id);
     m.byCollider[collider.instanceId()] = id;
-    auto pos = std::lower_bound(m.ordered.begin(), m.ordered.end(), id,
-                                [&](int a, int b) { return m.proxies[a].order < m.proxies[b].order; });
-    m.ordered.insert(pos, id);
+    ++m.liveCount;
 }
 
 void PhysicsWorld::removeCollider(Collider& collider) {
@@ -312,10 +342,12 @@ void PhysicsWorld::removeCollider(Collider& collider) {
     std::erase(list, id);
     if (list.empty()) m.byTransform.erase(&collider.transform());
     m.byCollider.erase(collider.instanceId());
-    std::erase(m.ordered, id);
+    if (p.body) m.setMover(id, false);
+    p.body = nullptr;
+    --m.liveCount;
     // Its pairs end silently: a returning collider starts with a new enter.
     std::uint64_t cid = collider.instanceId();
-    std::erase_if(m.pairs, [cid](const auto& kv) { return kv.first.first == cid || kv.first.second == cid; });
+    std::erase_if(m.pairs, [cid](const Impl::PairState& p) { return p.key.first == cid || p.key.second == cid; });
     if (m.sendingEvents) m.leftDuringStage.insert(cid);
     m.freeIds.push_back(id);
     collider.proxyId_ = -1;
@@ -329,15 +361,19 @@ void PhysicsWorld::bodyChanged(Rigidbody& body, bool present) {
     Impl& m = *impl_;
     std::erase(m.bodies, &body);
     if (present) m.bodies.push_back(&body);
-    for (int id : m.ordered)
-        if (m.proxies[id].collider->transform().isChildOf(body.transform())) m.markDirty(id);
+    // The colliders it owns (or owned) are on its object and below.
+    std::vector<int> ids;
+    for (Collider* c : body.gameObject().getComponentsInChildren<Collider>(true))
+        if (c->proxyId_ >= 0) ids.push_back(c->proxyId_);
+    std::sort(ids.begin(), ids.end(), [&](int a, int b) { return m.proxies[a].order < m.proxies[b].order; });
+    for (int id : ids) m.markDirty(id);
 }
 
 void PhysicsWorld::ignoreCollision(Collider& a, Collider& b, bool ignore) {
     PairKey key = keyOf(a, b);
     if (ignore) {
         impl_->ignored.insert(key);
-        impl_->pairs.erase(key);
+        std::erase_if(impl_->pairs, [&key](const Impl::PairState& p) { return p.key == key; });
     } else {
         impl_->ignored.erase(key);
     }
@@ -367,14 +403,21 @@ bool castable(Vec3 dir, float maxDistance) { return !(dir == Vec3::zero()) && ma
 
 std::vector<RaycastHit> PhysicsWorld::raycastAll(Vec3 origin, Vec3 direction, float maxDistance, LayerMask mask,
                                                  TriggerRule triggers) {
-    if (rejectArguments("raycastAll", {origin, direction}, {}, maxDistance)) return {};
+    std::vector<RaycastHit> hits;
+    raycastAll(origin, direction, hits, maxDistance, mask, triggers);
+    return hits;
+}
+
+void PhysicsWorld::raycastAll(Vec3 origin, Vec3 direction, std::vector<RaycastHit>& hits, float maxDistance,
+                              LayerMask mask, TriggerRule triggers) {
+    hits.clear();
+    if (rejectArguments("raycastAll", {origin, direction}, {}, maxDistance)) return;
     Vec3 dir = unitDirection(direction);
-    if (!castable(dir, maxDistance)) return {};
+    if (!castable(dir, maxDistance)) return;
     impl_->sync();
-    return impl_->castAll(Aabb(origin, origin), dir, maxDistance, mask, triggers,
-                          [&](const Shape& s, narrowphase::CastHit& h) {
+    impl_->castAll(Aabb(origin, origin), dir, maxDistance, mask, triggers, [&](const Shape& s, narrowphase::CastHit& h) {
         return narrowphase::raycast(s, origin, dir, maxDistance, h);
-    });
+    }, hits);
 }
 
 bool PhysicsWorld::raycast(Vec3 origin, Vec3 direction, RaycastHit& hit, float maxDistance, LayerMask mask,
@@ -391,28 +434,44 @@ bool PhysicsWorld::raycast(Vec3 origin, Vec3 direction, RaycastHit& hit, float m
 
 std::vector<RaycastHit> PhysicsWorld::sphereCastAll(Vec3 origin, float radius, Vec3 direction, float maxDistance,
                                                     LayerMask mask, TriggerRule triggers) {
-    if (rejectArguments("sphereCastAll", {origin, direction}, {radius}, maxDistance)) return {};
+    std::vector<RaycastHit> hits;
+    sphereCastAll(origin, radius, direction, maxDistance, mask, hits, triggers);
+    return hits;
+}
+
+void PhysicsWorld::sphereCastAll(Vec3 origin, float radius, Vec3 direction, float maxDistance, LayerMask mask,
+                                 std::vector<RaycastHit>& hits, TriggerRule triggers) {
+    hits.clear();
+    if (rejectArguments("sphereCastAll", {origin, direction}, {radius}, maxDistance)) return;
     Vec3 dir = unitDirection(direction);
-    if (!castable(dir, maxDistance)) return {};
+    if (!castable(dir, maxDistance)) return;
     impl_->sync();
     float r = std::fabs(radius);
     Aabb start = boundsOf(SphereShape{origin, r});
-    return impl_->castAll(start, dir, maxDistance, mask, triggers, [&](const Shape& s, narrowphase::CastHit& h) {
+    impl_->castAll(start, dir, maxDistance, mask, triggers, [&](const Shape& s, narrowphase::CastHit& h) {
         return narrowphase::sphereCast(s, origin, r, dir, maxDistance, h);
-    });
+    }, hits);
 }
 
 std::vector<RaycastHit> PhysicsWorld::capsuleCastAll(Vec3 p1, Vec3 p2, float radius, Vec3 direction,
                                                      float maxDistance, LayerMask mask, TriggerRule triggers) {
-    if (rejectArguments("capsuleCastAll", {p1, p2, direction}, {radius}, maxDistance)) return {};
+    std::vector<RaycastHit> hits;
+    capsuleCastAll(p1, p2, radius, direction, maxDistance, mask, hits, triggers);
+    return hits;
+}
+
+void PhysicsWorld::capsuleCastAll(Vec3 p1, Vec3 p2, float radius, Vec3 direction, float maxDistance, LayerMask mask,
+                                  std::vector<RaycastHit>& hits, TriggerRule triggers) {
+    hits.clear();
+    if (rejectArguments("capsuleCastAll", {p1, p2, direction}, {radius}, maxDistance)) return;
     Vec3 dir = unitDirection(direction);
-    if (!castable(dir, maxDistance)) return {};
+    if (!castable(dir, maxDistance)) return;
     impl_->sync();
     float r = std::fabs(radius);
     Aabb start = boundsOf(CapsuleShape{p1, p2, r});
-    return impl_->castAll(start, dir, maxDistance, mask, triggers, [&](const Shape& s, narrowphase::CastHit& h) {
+    impl_->castAll(start, dir, maxDistance, mask, triggers, [&](const Shape& s, narrowphase::CastHit& h) {
         return narrowphase::capsuleCast(s, p1, p2, r, dir, maxDistance, h);
-    });
+    }, hits);
 }
 
 bool PhysicsWorld::capsuleCast(Vec3 p1, Vec3 p2, float radius, Vec3 direction, float maxDistance, LayerMask mask,
@@ -437,25 +496,32 @@ bool PhysicsWorld::checkCapsule(Vec3 p1, Vec3 p2, float radius, LayerMask mask, 
 }
 
 std::vector<Collider*> PhysicsWorld::overlapSphere(Vec3 center, float radius, LayerMask mask, TriggerRule triggers) {
-    if (rejectArguments("overlapSphere", {center}, {radius})) return {};
+    std::vector<Collider*> out;
+    overlapSphere(center, radius, mask, out, triggers);
+    return out;
+}
+
+void PhysicsWorld::overlapSphere(Vec3 center, float radius, LayerMask mask, std::vector<Collider*>& out,
+                                 TriggerRule triggers) {
+    out.clear();
+    if (rejectArguments("overlapSphere", {center}, {radius})) return;
     impl_->sync();
     Shape probe = SphereShape{center, std::fabs(radius)};
-    std::vector<Collider*> out;
     impl_->forCandidates(boundsOf(probe), mask, impl_->hitsTriggers(triggers), [&](const Impl::Proxy& p) {
         if (narrowphase::overlaps(p.shape, probe)) out.push_back(p.collider);
     });
-    return out;
 }
 
 // --- pair events -----------------------------------------------------------------------------
 
-void PhysicsWorld::Impl::findPairs(std::map<PairKey, PairState>& out) {
+void PhysicsWorld::Impl::findPairs(PairList& out) {
+    out.clear();
     const float offset = world.project().contactOffset;
-    for (int id : ordered) {
+    for (int id : movers) {
         const Proxy& mover = proxies[id];
-        if (!mover.body) continue;
         Aabb area = mover.bounds.expanded(offset);
-        std::vector<int> near;
+        std::vector<int>& near = nearScratch;
+        near.clear();
         tree.queryOverlap(area, [&](ProxyId t) {
             near.push_back(static_cast<int>(tree.userData(t)));
             return true;
@@ -469,8 +535,10 @@ void PhysicsWorld::Impl::findPairs(std::map<PairKey, PairState>& out) {
             if (q.body && q.order < mover.order) continue;  // the other side finds it
             if (!area.overlaps(q.bounds)) continue;
             PairKey key = keyOf(*mover.collider, *q.collider);
-            if (ignored.count(key) || out.count(key)) continue;
+            if (ignored.count(key) || std::any_of(out.begin(), out.end(), [&](const PairState& p) { return p.key == key; }))
+                continue;
             PairState state;
+            state.key = key;
             state.a = mover.collider->instanceId();
             state.b = q.collider->instanceId();
             state.trigger = mover.collider->isTrigger || q.collider->isTrigger;
@@ -482,9 +550,10 @@ void PhysicsWorld::Impl::findPairs(std::map<PairKey, PairState>& out) {
                 narrowphase::contact(q.shape, mover.shape, offset, back);
                 state.onB = back;
             }
-            out[key] = state;
+            out.push_back(state);
         }
     }
+    std::sort(out.begin(), out.end(), [](const PairState& x, const PairState& y) { return x.key < y.key; });
 }
 
 void PhysicsWorld::Impl::dispatch(const PairState& pair, PairEvent event) {
@@ -497,8 +566,9 @@ void PhysicsWorld::Impl::dispatch(const PairState& pair, PairEvent event) {
 void PhysicsWorld::Impl::dispatchTrigger(const PairState& pair, PairEvent event) {
     Side a, b;
     if (!sideOf(pair.a, a) || !sideOf(pair.b, b)) return;
-    auto send = [event](const Side& receiver, const Side& other) {
-        for (const Ref<Component>& r : receiversOf(*receiver.collider, receiver.body)) {
+    auto send = [this, event](const Side& receiver, const Side& other) {
+        collectReceivers(*receiver.collider, receiver.body);
+        for (const Ref<Component>& r : receivers) {
             Component* c = r.get();
             if (!c) continue;
             if (event == PairEvent::Enter) c->onTriggerEnter(*other.collider);
@@ -515,14 +585,15 @@ void PhysicsWorld::Impl::dispatchCollision(const PairState& pair, PairEvent even
     Side a, b;
     if (!sideOf(pair.a, a) || !sideOf(pair.b, b)) return;
     auto send = [&](const Side& receiver, const Side& other, const narrowphase::Contact& seen) {
-        Collision collision;
         collision.collider = other.collider;
         collision.rigidbody = other.body;
         collision.transform = other.body ? &other.body->transform() : &other.collider->transform();
         collision.gameObject = &other.collider->gameObject();
+        collision.contacts.clear();
         if (event != PairEvent::Exit)
             collision.contacts.push_back({seen.point, seen.normal, seen.separation, receiver.collider, other.collider});
-        for (const Ref<Component>& r : receiversOf(*receiver.collider, receiver.body)) {
+        collectReceivers(*receiver.collider, receiver.body);
+        for (const Ref<Component>& r : receivers) {
             Component* c = r.get();
             if (!c) continue;
             if (event == PairEvent::Enter) c->onCollisionEnter(collision);
@@ -538,7 +609,8 @@ void PhysicsWorld::physicsStage(World&) {
     Impl& m = *impl_;
     // Kinematic bodies take the poses asked of them during the step. Bodies made
     // non-kinematic after they woke are warned about here, once each.
-    for (Rigidbody* body : std::vector<Rigidbody*>(m.bodies)) {
+    m.bodiesScratch.assign(m.bodies.begin(), m.bodies.end());
+    for (Rigidbody* body : m.bodiesScratch) {
         if (!body->isKinematic) body->warnIfNotKinematic();
         if (body->hasTargetRotation_) body->transform().setRotation(body->targetRotation_);
         if (body->hasTargetPosition_) body->transform().setPosition(body->targetPosition_);
@@ -546,30 +618,32 @@ void PhysicsWorld::physicsStage(World&) {
     }
     m.sync();
 
-    std::map<PairKey, Impl::PairState> found;
+    Impl::PairList& found = m.found;
     m.findPairs(found);
-    std::map<PairKey, Impl::PairState> previous;
+    Impl::PairList& previous = m.previous;
+    previous.clear();
     previous.swap(m.pairs);
     m.sendingEvents = true;
 
     // Enter and stay in key order, then exits of pairs that ended. A pair whose trigger
     // flag changed while it lasted ends as the old kind and begins as the new one.
-    for (const auto& [key, state] : found) {
-        auto before = previous.find(key);
-        if (before == previous.end()) {
+    for (const Impl::PairState& state : found) {
+        const Impl::PairState* before = Impl::findPair(previous, state.key);
+        if (!before) {
             m.dispatch(state, PairEvent::Enter);
-        } else if (before->second.trigger != state.trigger) {
-            m.dispatch(before->second, PairEvent::Exit);
+        } else if (before->trigger != state.trigger) {
+            m.dispatch(*before, PairEvent::Exit);
             m.dispatch(state, PairEvent::Enter);
         } else {
             m.dispatch(state, PairEvent::Stay);
         }
     }
-    for (const auto& [key, state] : previous)
-        if (!found.count(key)) m.dispatch(state, PairEvent::Exit);
+    for (const Impl::PairState& state : previous)
+        if (!Impl::findPair(found, state.key)) m.dispatch(state, PairEvent::Exit);
     // Keep the pairs whose colliders are still registered (a callback may have removed some).
-    for (auto& [key, state] : found)
-        if (m.registered(state) && !m.ignored.count(key)) m.pairs[key] = state;
+    m.pairs.clear();
+    for (const Impl::PairState& state : found)
+        if (m.registered(state) && !m.ignored.count(state.key)) m.pairs.push_back(state);
     m.sendingEvents = false;
     m.leftDuringStage.clear();
 }

@@ -1,5 +1,6 @@
 #include "engine/render/camera.h"
 
+#include "engine/core/active_list.h"
 #include "engine/core/world.h"
 #include "engine/data/field_visitor.h"
 
@@ -13,10 +14,11 @@ void Camera::visitFields(FieldVisitor& v) {
     v.field("depth", depth, "cameras draw in ascending depth");
 }
 
+void Camera::activeChanged(bool active) { ActiveList<Camera>::of(world()).set(*this, active); }
+
 Camera* Camera::main(World& world) {
-    for (Component* c : world.components())
-        if (auto* cam = dynamic_cast<Camera*>(c))
-            if (cam->isActiveAndEnabled() && cam->gameObject().name() == "Main Camera") return cam;
+    for (Camera* cam : ActiveList<Camera>::of(world).sorted())
+        if (cam->gameObject().name() == "Main Camera") return cam;
     return nullptr;
 }
 

@@ -23,6 +23,7 @@ public:
     float depth = 0.0f;
 
     void visitFields(FieldVisitor& v) override;
+    void activeChanged(bool active) override;
 
     // The enabled camera on the active object named "Main Camera", or null.
     static Camera* main(World& world);

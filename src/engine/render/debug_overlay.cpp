@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/core/active_list.h"
 #include "engine/core/world.h"
 #include "engine/input/on_screen_joystick.h"
 #include "engine/physics/box_collider.h"
@@ -121,7 +122,7 @@ void DebugOverlay::draw(World& world) {
             ImGui::Text("draws %d, screen %d x %d", r->drawItemsLastFrame(), r->screenWidth(), r->screenHeight());
         QualitySettings& q = QualitySettings::of(world);
         ImGui::Text("quality %d (%s)", q.level(), QualitySettings::levelName(q.level()));
-        for (OnScreenJoystick* j : world.findObjectsOfType<OnScreenJoystick>()) {
+        for (OnScreenJoystick* j : ActiveList<OnScreenJoystick>::of(world).sorted()) {
             Vec2 v = j->vector();
             ImGui::Text("joystick %s (%.2f, %.2f)%s", j->gameObject().name().c_str(), v.x, v.y,
                         j->engaged() ? " dragged" : "");

@@ -1,5 +1,6 @@
 #include "engine/render/renderer.h"
 
+#include "engine/core/active_list.h"
 #include "engine/core/world.h"
 #include "engine/input/on_screen_joystick.h"
 #include "engine/log/log.h"
@@ -61,9 +62,8 @@ bool Renderer::captureNow(const std::string& path, std::string& error) {
 Camera* Renderer::pickCamera(World& world) const {
     if (Camera* main = Camera::main(world)) return main;
     Camera* best = nullptr;
-    for (Component* c : world.components())
-        if (auto* cam = dynamic_cast<Camera*>(c))
-            if (cam->isActiveAndEnabled() && (!best || cam->depth < best->depth)) best = cam;
+    for (Camera* cam : ActiveList<Camera>::of(world).sorted())
+        if (!best || cam->depth < best->depth) best = cam;
     return best;
 }
 
@@ -88,10 +88,8 @@ void Renderer::drawScene(World& world, Camera& camera, bool screenSpace) {
                           ct.right(),
                           ct.up(),
                           world.time().time()};
-    for (Component* c : world.components()) {
-        auto* r = dynamic_cast<RendererComponent*>(c);
-        if (r && r->isActiveAndEnabled() && r->screenSpace() == screenSpace) r->collectDraws(context);
-    }
+    for (RendererComponent* r : ActiveList<RendererComponent>::of(world).items())
+        if (r->screenSpace() == screenSpace) r->collectDraws(context);
     list.sort();
     for (DrawItem& item : list.items()) {
         item.call.properties = &item.values;
@@ -162,7 +160,7 @@ void Renderer::render(World& world) {
 void Renderer::drawJoysticks(World& world) {
     auto ring = sprites().find("JoystickRing");
     auto knob = sprites().find("JoystickKnob");
-    for (OnScreenJoystick* j : world.findObjectsOfType<OnScreenJoystick>()) {
+    for (OnScreenJoystick* j : ActiveList<OnScreenJoystick>::of(world).sorted()) {
         JoystickView v = j->view();
         if (!v.visible || v.radius <= 0.0f) continue;
         Color c = v.color;

@@ -1,5 +1,6 @@
 #include "engine/render/renderer_component.h"
 
+#include "engine/core/active_list.h"
 #include "engine/data/field_visitor.h"
 #include "engine/render/render_context.h"
 #include "engine/render/sorting_layers.h"
@@ -11,6 +12,8 @@ void RendererComponent::visitRendererFields(FieldVisitor& v) {
             "Background, Far, Near, Default, Foreground, Effects or Overlay (back to front)");
     v.field("sortingOrder", sortingOrder, "order within the sorting layer, higher in front");
 }
+
+void RendererComponent::activeChanged(bool active) { ActiveList<RendererComponent>::of(world()).set(*this, active); }
 
 DrawItem& RendererComponent::addItem(RenderContext& context, float depth) const {
     return context.list.add(SortingLayers::indexOf(sortingLayerName), sortingOrder, depth, creationSequence());

@@ -11,7 +11,10 @@ namespace qm {
 struct RenderContext;
 
 // Base of everything the camera draws: sorting and the per-renderer material values that
-// other components read and write (read the block first so other values survive).
+// other components read and write (read the block first so other values survive). While
+// active and enabled a renderer is in the world's ActiveList<RendererComponent>, which is
+// all the renderer walks; a new kind of drawable derives from this and implements
+// collectDraws.
 class RendererComponent : public Component {
 public:
     std::string sortingLayerName = "Default";
@@ -26,6 +29,8 @@ public:
     virtual void collectDraws(RenderContext& context) = 0;
     // Screen-space renderers draw after the image passes, in pixels from the top left.
     virtual bool screenSpace() const { return false; }
+
+    void activeChanged(bool active) final;
 
 protected:
     void visitRendererFields(FieldVisitor& v);

@@ -7,8 +7,16 @@ using qm::Vec3;
 
 CapsuleMovementPath::CapsuleMovementPath() : m_DetachedNode(std::make_unique<CapsuleMovementPathNode>()) {}
 
+std::unique_ptr<CapsuleMovementPathNode> CapsuleMovementPath::NewNode() {
+    if (m_SpareNodes.empty()) return std::make_unique<CapsuleMovementPathNode>();
+    std::unique_ptr<CapsuleMovementPathNode> node = std::move(m_SpareNodes.back());
+    m_SpareNodes.pop_back();
+    *node = CapsuleMovementPathNode();
+    return node;
+}
+
 CapsuleMovementPathNode& CapsuleMovementPath::CreateFirstNode(const CapsuleTransform& a_Transform) {
-    m_PathNodes.push_back(std::make_unique<CapsuleMovementPathNode>());
+    m_PathNodes.push_back(NewNode());
     CapsuleMovementPathNode& node = *m_PathNodes.back();
     node.CopyFromTransform(a_Transform);
     m_CurrentIndex = 0;
@@ -22,7 +30,7 @@ CapsuleMovementPathNode& CapsuleMovementPath::DuplicateAndAddLastNode() {
         *m_DetachedNode = CapsuleMovementPathNode();
         return *m_DetachedNode;
     }
-    auto node = std::make_unique<CapsuleMovementPathNode>();
+    auto node = NewNode();
     node->CopyFromPathNode(*m_PathNodes.back());
     m_PathNodes.push_back(std::move(node));
     return *m_PathNodes.back();
@@ -83,6 +91,7 @@ void CapsuleMovementPath::Rotate(qm::Quat a_Rotation, Vec3 a_Pivot) {
 }
 
 void CapsuleMovementPath::Clear() {
+    for (auto& node : m_PathNodes) m_SpareNodes.push_back(std::move(node));
     m_PathNodes.clear();
     m_CurrentIndex = 0;
     m_CurrentPathNode = nullptr;

@@ -50,6 +50,9 @@ private:
     bool MotionNode(float a_Time, CapsuleMovementPathNode& o_Node) const;
 
     std::vector<std::unique_ptr<CapsuleMovementPathNode>> m_PathNodes;
+    // Nodes of cleared paths, reused: abilities build a path every step to test it.
+    std::vector<std::unique_ptr<CapsuleMovementPathNode>> m_SpareNodes;
+    std::unique_ptr<CapsuleMovementPathNode> NewNode();
     int m_CurrentIndex = 0;
     std::unique_ptr<CapsuleMovementPathNode> m_DetachedNode;
 };

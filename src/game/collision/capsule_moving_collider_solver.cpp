@@ -61,8 +61,8 @@ void CapsuleMovingColliderSolver::physicsStep() {
         m_LastMovement = Vec3::zero();
         return;
     }
-    std::vector<PointMotion> motions;
-    motions.reserve(m_ColPoints.size());
+    std::vector<PointMotion>& motions = m_Motions;
+    motions.clear();
     Vec3 total;
     for (const MovingColPoint& point : m_ColPoints) {
         motions.push_back(Measure(point));

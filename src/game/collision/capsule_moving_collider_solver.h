@@ -59,6 +59,7 @@ private:
     void DropDestroyedPoints();
 
     std::vector<MovingColPoint> m_ColPoints;
+    std::vector<PointMotion> m_Motions;  // this step's, kept for its capacity
     int m_PreviousAmountOfColPoints = 0;
     qm::Vec3 m_LastMovement;
 };

@@ -25,6 +25,12 @@ std::vector<qm::RaycastHit> CCState::CorrectCapsuleCastAll(qm::PhysicsWorld& a_P
     return a_Physics.capsuleCastAll(a_Bot, a_Top, a_Rad, a_Direction, a_Distance, a_LayerMask);
 }
 
+void CCState::CorrectCapsuleCastAll(qm::PhysicsWorld& a_Physics, qm::Vec3 a_Bot, qm::Vec3 a_Top, float a_Rad,
+                                    qm::Vec3 a_Direction, float a_Distance, qm::LayerMask a_LayerMask,
+                                    std::vector<qm::RaycastHit>& o_Hits) {
+    a_Physics.capsuleCastAll(a_Bot, a_Top, a_Rad, a_Direction, a_Distance, a_LayerMask, o_Hits);
+}
+
 bool CCState::CorrectCapsuleCast(qm::PhysicsWorld& a_Physics, qm::Vec3 a_Bot, qm::Vec3 a_Top, float a_Rad,
                                  qm::Vec3 a_Direction, float a_Distance, qm::LayerMask a_LayerMask) {
     return a_Physics.capsuleCast(a_Bot, a_Top, a_Rad, a_Direction, a_Distance, a_LayerMask);

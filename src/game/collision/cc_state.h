@@ -34,6 +34,10 @@ public:
     static std::vector<qm::RaycastHit> CorrectCapsuleCastAll(qm::PhysicsWorld& a_Physics, qm::Vec3 a_Bot,
                                                              qm::Vec3 a_Top, float a_Rad, qm::Vec3 a_Direction,
                                                              float a_Distance, qm::LayerMask a_LayerMask);
+    // The same into a vector the caller keeps (cleared first), so repeated casts reuse it.
+    static void CorrectCapsuleCastAll(qm::PhysicsWorld& a_Physics, qm::Vec3 a_Bot, qm::Vec3 a_Top, float a_Rad,
+                                      qm::Vec3 a_Direction, float a_Distance, qm::LayerMask a_LayerMask,
+                                      std::vector<qm::RaycastHit>& o_Hits);
     static bool CorrectCapsuleCast(qm::PhysicsWorld& a_Physics, qm::Vec3 a_Bot, qm::Vec3 a_Top, float a_Rad,
                                    qm::Vec3 a_Direction, float a_Distance, qm::LayerMask a_LayerMask);
 };

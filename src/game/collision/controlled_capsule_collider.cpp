@@ -206,10 +206,10 @@ void ControlledCapsuleCollider::TryMove(Vec3 a_Velocity, Vec2& o_PureVel) {
         const float distance = remaining.length() + margin;
         const Vec3 direction = remaining.normalized();
         const Vec3 back = direction * margin;
-        const auto hits =
-            CCState::CorrectCapsuleCastAll(QueryPhysics(), m_CapsuleTransform.GetDownCenter(false) - back,
-                                           m_CapsuleTransform.GetUpCenter(false) - back, m_Radius, direction, distance,
-                                           m_LayerMask);
+        std::vector<qm::RaycastHit>& hits = m_MoveHits;
+        CCState::CorrectCapsuleCastAll(QueryPhysics(), m_CapsuleTransform.GetDownCenter(false) - back,
+                                       m_CapsuleTransform.GetUpCenter(false) - back, m_Radius, direction, distance,
+                                       m_LayerMask, hits);
         const qm::RaycastHit* hit = BlockingHit(hits, remaining, distance);
         const float best = hit ? hit->distance : distance;
         const Vec3 free = direction * (best - margin);
@@ -242,21 +242,19 @@ void ControlledCapsuleCollider::TryMove(Vec3 a_Velocity, Vec2& o_PureVel) {
 void ControlledCapsuleCollider::UpdateContextInfo() {
     const CapsuleTransform& pose = m_CapsuleTransform;
     const Vec3 up = pose.GetUpDirection();
-    const auto groundHits = QueryPhysics().sphereCastAll(
-        pose.GetPosition(), m_Radius - m_GroundedMargin, -up,
-        pose.GetLength() * 0.5f + m_GroundedCheckDistance + m_GroundedMargin, m_LayerMask);
-    m_State.UpdateGroundedInfo(groundHits);
+    QueryPhysics().sphereCastAll(pose.GetPosition(), m_Radius - m_GroundedMargin, -up,
+                                 pose.GetLength() * 0.5f + m_GroundedCheckDistance + m_GroundedMargin, m_LayerMask,
+                                 m_GroundHits);
+    m_State.UpdateGroundedInfo(m_GroundHits);
 
     const Vec3 bottom = pose.GetDownCenter(true);
     const Vec3 top = pose.GetUpCenter(true);
     const float radius = m_Radius - m_SideCastMargin;
     const float distance = m_SideCastDistance + m_SideCastMargin;
     const Vec3 right = pose.GetRightDirection();
-    const auto rightHits =
-        CCState::CorrectCapsuleCastAll(QueryPhysics(), bottom, top, radius, right, distance, m_LayerMask);
-    const auto leftHits =
-        CCState::CorrectCapsuleCastAll(QueryPhysics(), bottom, top, radius, -right, distance, m_LayerMask);
-    m_State.UpdateSideCastInfo(leftHits, rightHits);
+    CCState::CorrectCapsuleCastAll(QueryPhysics(), bottom, top, radius, right, distance, m_LayerMask, m_RightHits);
+    CCState::CorrectCapsuleCastAll(QueryPhysics(), bottom, top, radius, -right, distance, m_LayerMask, m_LeftHits);
+    m_State.UpdateSideCastInfo(m_LeftHits, m_RightHits);
 
     m_State.UpdateEdgeCastInfo();
 }

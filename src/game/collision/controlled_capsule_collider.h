@@ -167,4 +167,6 @@ private:
 
     bool m_LayerMaskGiven = false;
     std::uint64_t m_QueryCount = 0;
+    // Cast results kept from step to step so that casting does not touch the heap.
+    std::vector<qm::RaycastHit> m_MoveHits, m_GroundHits, m_LeftHits, m_RightHits;
 };

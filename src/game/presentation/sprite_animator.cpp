@@ -163,13 +163,13 @@ qm::Vec3 SpriteAnimator::InterpolatedPosition(ControlledCapsuleCollider& a_Colli
 void SpriteAnimator::StartAnimation(const std::string& a_Name) {
     if (a_Name == m_CurrentAnimationName) return;
     if (qm::AnimationStateMachine* machine = m_SpriteAnimator.get()) {
-        const int hash = qm::AnimationStateMachine::stringToHash(m_Prefix + a_Name);
+        const int hash = qm::AnimationStateMachine::stringToHash(m_Prefix, a_Name);
         if (machine->hasState(0, hash)) {
             m_CurrentAnimationName = a_Name;
             machine->play(hash);
         } else if (a_Name == kDangling) {
             m_CurrentAnimationName = kIdle;
-            machine->play(qm::AnimationStateMachine::stringToHash(m_Prefix + kIdle));
+            machine->play(qm::AnimationStateMachine::stringToHash(m_Prefix, kIdle));
         }
     }
     ApplyOffset(a_Name);
