@@ -59,11 +59,16 @@ inline std::unique_ptr<Scene> makeScene(int levelNum = 0) {
     s->manager = control_test::addManager(w);
     s->manager.manager->levelNum = levelNum;
     collision_test::addBoxBelow(w, {30.0f, 0.0f, 0.0f}, {80.0f, 1.0f, 1.0f}, "Floor");
-    s->player = control_test::addCharacter(w, {0.0f, 1.0f, 0.0f}, [&](control_test::Rig<GroundedCharacterController>& r) {
-        r.go->addComponent<qm::Rigidbody>().isKinematic = true;
-        r.go->addComponent<qm::CapsuleCollider>();
-        s->guard = &r.go->addComponent<CapsuleVolumeIntegrity>();
-    });
+    std::vector<InputElement> inputs = control_test::standardInputs();
+    inputs.push_back(control_test::element("TeleportEnter", InputElement::InputType::Button));
+    s->player = control_test::addCharacter(
+        w, {0.0f, 1.0f, 0.0f},
+        [&](control_test::Rig<GroundedCharacterController>& r) {
+            r.go->addComponent<qm::Rigidbody>().isKinematic = true;
+            r.go->addComponent<qm::CapsuleCollider>();
+            s->guard = &r.go->addComponent<CapsuleVolumeIntegrity>();
+        },
+        std::move(inputs));
     qm::World::CreationBatch batch(w);
     qm::GameObject& cam = w.createObject("Main Camera");
     cam.transform().setPosition({0.0f, 1.0f, -10.0f});
