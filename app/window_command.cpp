@@ -137,6 +137,8 @@ int runWindowCommand(const std::vector<std::string>& args, const qm::RuntimeHook
 
     qm::Application::of(world).setHasWindow(true);
     qm::Screen::of(world).attach(window.get());
+    // A screenshot keeps the asked size whatever the options ask of the screen.
+    qm::Screen::of(world).setPinned(!options.screenshot.empty());
     auto& renderer = world.addSystem(std::make_unique<qm::Renderer>(std::make_unique<qm::GlRenderBackend>()));
     auto& gui = world.addSystem(std::make_unique<qm::GuiLayer>(window->sdlWindow(), window->glContext()));
     qm::DebugOverlay::of(world).setVisible(options.overlay);

@@ -7,6 +7,7 @@
 #include "game/input/game_input_registration.h"
 #include "game/levels/levels_registration.h"
 #include "game/presentation/presentation_registration.h"
+#include "game/ui/ui_registration.h"
 #include "game/world/world_registration.h"
 
 void registerGame(qm::RuntimeHooks& hooks) {
@@ -17,4 +18,5 @@ void registerGame(qm::RuntimeHooks& hooks) {
     registerLevels(hooks);
     registerWorld(hooks);
     registerPresentation(hooks);
+    registerMenus(hooks);
 }

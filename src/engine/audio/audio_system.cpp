@@ -55,7 +55,7 @@ void AudioSystem::removeSource(AudioSource& source) {
 }
 
 int AudioSystem::startVoice(const AudioClip& clip, bool loop, float volume) {
-    return deviceOpen() ? device_->start(clip, loop, volume * listenerVolume_) : -1;
+    return deviceOpen() ? device_->start(clip, loop, muted_ ? 0.0f : volume * listenerVolume_) : -1;
 }
 
 void AudioSystem::stopVoice(int voice) {
@@ -63,7 +63,7 @@ void AudioSystem::stopVoice(int voice) {
 }
 
 void AudioSystem::setVoiceVolume(int voice, float volume) {
-    if (deviceOpen()) device_->setVolume(voice, volume * listenerVolume_);
+    if (deviceOpen()) device_->setVolume(voice, muted_ ? 0.0f : volume * listenerVolume_);
 }
 
 void AudioSystem::frameBegin(World& world) {

@@ -29,6 +29,9 @@ public:
     // 0..1, applied on top of every source's volume.
     float listenerVolume() const { return listenerVolume_; }
     void setListenerVolume(float volume);
+    // Silences everything on top of the listener volume (the window lost the focus).
+    void setMuted(bool muted) { muted_ = muted; }
+    bool muted() const { return muted_; }
 
     // Opens the sound card; false (with a warning) leaves every source silent.
     bool openDevice();
@@ -50,6 +53,7 @@ private:
     AudioLibrary library_;
     std::unique_ptr<AudioDevice> device_;  // declared after the library: closed before clips go
     float listenerVolume_ = 1.0f;
+    bool muted_ = false;
     std::vector<Ref<AudioSource>> sources_;
 };
 

@@ -20,6 +20,7 @@ const ControlState& DeviceState::find(const std::map<std::string, ControlState, 
 void DeviceState::setKey(const std::string& name, bool down) {
     ControlState& k = keys_[name];
     if (down && !k.held) lastPressed_ = InputBinding{BindingKind::Key, name, "", false};
+    if (down) usingGamepad_ = false;
     k.set(down);
 }
 
@@ -36,6 +37,7 @@ void DeviceState::disconnectPad(int pad) { pads_.erase(pad); }
 void DeviceState::setPadButton(int pad, const std::string& name, bool down) {
     ControlState& b = pads_[pad].buttons[name];
     if (down && !b.held) lastPressed_ = InputBinding{BindingKind::GamepadButton, name, "", false};
+    if (down) usingGamepad_ = true;
     b.set(down);
 }
 
@@ -44,6 +46,7 @@ void DeviceState::setPadAxis(int pad, const std::string& name, float value) {
     float& current = pads_[pad].axes[name];
     if (std::fabs(current) < kStickPressThreshold && std::fabs(value) >= kStickPressThreshold)
         lastPressed_ = InputBinding{BindingKind::GamepadStick, name, "", value < 0.0f};
+    if (std::fabs(value) >= kStickPressThreshold) usingGamepad_ = true;
     current = value;
 }
 
@@ -62,13 +65,27 @@ float DeviceState::padAxis(std::string_view name) const {
     return best;
 }
 
-void DeviceState::setMouseButton(const std::string& name, bool down) { mouseButtons_[name].set(down); }
+void DeviceState::setMouseButton(const std::string& name, bool down) {
+    if (down) usingGamepad_ = false;
+    mouseButtons_[name].set(down);
+}
+
+void DeviceState::setMousePosition(Vec2 position) {
+    if (position != mouse_) usingGamepad_ = false;
+    mouse_ = position;
+}
+
+void DeviceState::setFocused(bool focused) {
+    if (focused_ && !focused) focusLost_ = true;
+    focused_ = focused;
+}
 
 const ControlState& DeviceState::mouseButton(std::string_view name) const { return find(mouseButtons_, name); }
 
 void DeviceState::touchBegan(std::int64_t id, Vec2 position) {
     std::erase_if(touches_, [id](const TouchPoint& t) { return t.id == id; });
     touches_.push_back({id, position, position, true, false});
+    usingGamepad_ = false;
 }
 
 void DeviceState::touchMoved(std::int64_t id, Vec2 position) {
@@ -102,6 +119,7 @@ void DeviceState::endFrame() {
     std::erase_if(touches_, [](const TouchPoint& t) { return t.ended; });
     for (auto& t : touches_) t.began = false;
     lastPressed_.reset();
+    focusLost_ = false;
 }
 
 }  // namespace qm

@@ -48,7 +48,7 @@ public:
     int padCount() const { return static_cast<int>(pads_.size()); }
 
     // --- mouse (window pixels, origin top-left) ---
-    void setMousePosition(Vec2 position) { mouse_ = position; }
+    void setMousePosition(Vec2 position);
     Vec2 mousePosition() const { return mouse_; }
     // "left", "middle", "right".
     void setMouseButton(const std::string& name, bool down);
@@ -64,6 +64,16 @@ public:
     // --- screen (window pixels) ---
     void setScreenSize(Vec2 size);
     Vec2 screenSize() const { return screen_; }
+
+    // The device the player used last is a gamepad (a button or a stick pushed past half
+    // way), not the keyboard, mouse or a finger; the window hides the cursor then.
+    bool usingGamepad() const { return usingGamepad_; }
+
+    // --- window focus ---
+    void setFocused(bool focused);
+    bool focused() const { return focused_; }
+    // The window lost the focus since the last sample.
+    bool focusLost() const { return focusLost_; }
 
     // The last key, gamepad button or stick push that went down this frame, as a binding
     // (for "press a key to rebind"). Sticks count once pushed past half way.
@@ -87,6 +97,9 @@ private:
     std::vector<TouchPoint> touches_;
     Vec2 screen_{1280.0f, 720.0f};
     std::optional<InputBinding> lastPressed_;
+    bool usingGamepad_ = false;
+    bool focused_ = true;
+    bool focusLost_ = false;
 };
 
 }  // namespace qm

@@ -97,8 +97,12 @@ void InputDevices::handleEvent(const SDL_Event& e) {
         case SDL_WINDOWEVENT:
             if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED)
                 d.setScreenSize({float(e.window.data1), float(e.window.data2)});
-            else if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST)
+            else if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
                 d.releaseKeys();  // key-up events go to whichever window has the focus
+                d.setFocused(false);
+            } else if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) {
+                d.setFocused(true);
+            }
             break;
         default: break;
     }

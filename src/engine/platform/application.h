@@ -20,11 +20,19 @@ public:
     // Frames per second the window loop paces itself to (on top of vsync); 0 or less: no cap.
     void setTargetFrameRate(int fps) { targetFrameRate_ = fps; }
     int targetFrameRate() const { return targetFrameRate_; }
+    // The mouse cursor as the game wants it; the window also hides it while a gamepad is
+    // the device in use.
+    void setCursorVisible(bool visible) { cursorVisible_ = visible; }
+    bool cursorVisible() const { return cursorVisible_; }
+    void setCursorLocked(bool locked) { cursorLocked_ = locked; }
+    bool cursorLocked() const { return cursorLocked_; }
 
 private:
     bool quitRequested_ = false;
     bool hasWindow_ = false;
     int targetFrameRate_ = 0;
+    bool cursorVisible_ = true;
+    bool cursorLocked_ = false;
 };
 
 }  // namespace qm

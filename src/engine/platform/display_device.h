@@ -1,5 +1,6 @@
 #pragma once
 
+#include <string>
 #include <vector>
 
 #include "engine/platform/resolution.h"
@@ -16,6 +17,14 @@ public:
     virtual int width() const = 0;
     virtual int height() const = 0;
     virtual bool fullScreen() const = 0;
+
+    // Desktop window functions; a device that is no desktop window does nothing.
+    virtual std::string title() const { return {}; }
+    virtual void raise() {}
+    virtual void setBordered(bool /*bordered*/) {}
+    // The display the window is on, in desktop pixels; false when unknown.
+    virtual bool displayBounds(int& /*x*/, int& /*y*/, int& /*width*/, int& /*height*/) const { return false; }
+    virtual void placeWindow(int /*x*/, int /*y*/, int /*width*/, int /*height*/) {}
 };
 
 }  // namespace qm

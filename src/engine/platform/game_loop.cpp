@@ -6,7 +6,9 @@
 #include <chrono>
 #include <thread>
 
+#include "engine/audio/audio_system.h"
 #include "engine/core/world.h"
+#include "engine/input/input_map.h"
 #include "engine/platform/application.h"
 #include "engine/input/input_devices.h"
 #include "engine/platform/window.h"
@@ -33,7 +35,18 @@ bool GameLoop::pumpEvents() {
             if (e.key.keysym.sym == SDLK_F2) DebugOverlay::of(world_).toggleShapes();
         }
     }
+    applyCursorAndFocus();
     return open;
+}
+
+void GameLoop::applyCursorAndFocus() {
+    const DeviceState& d = InputMap::of(world_).devices();
+    const Application& app = Application::of(world_);
+    // A gamepad player has no use for the pointer; it comes back when the mouse moves.
+    const int show = app.cursorVisible() && !d.usingGamepad() ? SDL_ENABLE : SDL_DISABLE;
+    if (SDL_ShowCursor(SDL_QUERY) != show) SDL_ShowCursor(show);
+    SDL_SetWindowGrab(window_.sdlWindow(), app.cursorLocked() ? SDL_TRUE : SDL_FALSE);
+    AudioSystem::of(world_).setMuted(!d.focused());
 }
 
 long long GameLoop::run(const LoopOptions& options) {

@@ -31,6 +31,8 @@ public:
 private:
     // False once the window was closed.
     bool pumpEvents();
+    // The cursor as the game and the device in use want it; silence while unfocused.
+    void applyCursorAndFocus();
 
     World& world_;
     Window& window_;

@@ -21,7 +21,7 @@ void Screen::setResolution(int width, int height, bool fullScreen) {
     width_ = width;
     height_ = height;
     fullScreen_ = fullScreen;
-    if (device_) device_->setResolution(width, height, fullScreen);
+    if (device_ && !pinned_) device_->setResolution(width, height, fullScreen);
 }
 
 std::vector<Resolution> Screen::resolutions() const {

@@ -19,6 +19,10 @@ public:
 
     // Not owned; null detaches (headless).
     void attach(DisplayDevice* device) { device_ = device; }
+    DisplayDevice* device() const { return device_; }
+    // While pinned, resolution and mode requests are remembered but the window keeps its
+    // size (screenshots of a given size).
+    void setPinned(bool pinned) { pinned_ = pinned; }
 
     int width() const;
     int height() const;
@@ -34,6 +38,7 @@ private:
     int width_ = 1280;
     int height_ = 720;
     bool fullScreen_ = false;
+    bool pinned_ = false;
 };
 
 }  // namespace qm

@@ -107,4 +107,29 @@ int Window::height() const {
 
 bool Window::fullScreen() const { return (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN) != 0; }
 
+std::string Window::title() const {
+    const char* t = SDL_GetWindowTitle(window_);
+    return t ? t : "";
+}
+
+void Window::raise() { SDL_RaiseWindow(window_); }
+
+void Window::setBordered(bool bordered) { SDL_SetWindowBordered(window_, bordered ? SDL_TRUE : SDL_FALSE); }
+
+bool Window::displayBounds(int& x, int& y, int& width, int& height) const {
+    SDL_Rect r;
+    if (SDL_GetDisplayBounds(std::max(0, SDL_GetWindowDisplayIndex(window_)), &r) != 0) return false;
+    x = r.x;
+    y = r.y;
+    width = r.w;
+    height = r.h;
+    return true;
+}
+
+void Window::placeWindow(int x, int y, int width, int height) {
+    SDL_SetWindowSize(window_, width, height);
+    SDL_SetWindowPosition(window_, x, y);
+    SDL_ShowWindow(window_);
+}
+
 }  // namespace qm

@@ -39,6 +39,11 @@ public:
     int width() const override;
     int height() const override;
     bool fullScreen() const override;
+    std::string title() const override;
+    void raise() override;
+    void setBordered(bool bordered) override;
+    bool displayBounds(int& x, int& y, int& width, int& height) const override;
+    void placeWindow(int x, int y, int width, int height) override;
 
 private:
     Window(SDL_Window* window, void* context) : window_(window), context_(context) {}

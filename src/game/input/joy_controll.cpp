@@ -2,7 +2,7 @@
 
 #include "engine/core/world.h"
 #include "engine/data/field_visitor.h"
-#include "engine/render/screen_text.h"
+#include "engine/ui/ui_text.h"
 #include "engine/settings/settings_store.h"
 
 namespace {
@@ -29,7 +29,7 @@ int JoyControll::ReadInt(const char* a_Key, int a_Absent) const {
 }
 
 void JoyControll::SetLabel(const std::string& a_Text) {
-    if (qm::ScreenText* label = text.get()) label->text = a_Text;
+    if (qm::UiText* label = text.get()) label->text = a_Text;
 }
 
 std::string JoyControll::VibrationLabel(bool a_Chinese, bool a_Off) {

@@ -6,7 +6,7 @@
 #include "engine/core/ref.h"
 
 namespace qm {
-class ScreenText;
+class UiText;
 class SettingsStore;
 }  // namespace qm
 
@@ -20,7 +20,7 @@ public:
     qm::Ref<qm::GameObject> conC;
     qm::Ref<qm::GameObject> conE;
     // The vibration state label.
-    qm::Ref<qm::ScreenText> text;
+    qm::Ref<qm::UiText> text;
 
     void showTu();
     void zhendong();

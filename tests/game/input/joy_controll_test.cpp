@@ -5,7 +5,7 @@
 #include <optional>
 
 #include "engine/core/world.h"
-#include "engine/render/screen_text.h"
+#include "engine/ui/ui_text.h"
 #include "engine/settings/settings_store.h"
 #include "support/temp_dir.h"
 #include "support/test_world.h"
@@ -19,7 +19,7 @@ struct JoyControllTest : ::testing::Test {
     JoyControll* joy = nullptr;
     qm::GameObject* chinese = nullptr;
     qm::GameObject* english = nullptr;
-    qm::ScreenText* label = nullptr;
+    qm::UiText* label = nullptr;
 
     JoyControllTest() {
         world->setSettings(&store);
@@ -29,7 +29,7 @@ struct JoyControllTest : ::testing::Test {
         english = &world->createObject("conE", &panel.transform());
         chinese->setActive(false);
         english->setActive(false);
-        label = &world->createObject("Label", &panel.transform()).addComponent<qm::ScreenText>();
+        label = &world->createObject("Label", &panel.transform()).addComponent<qm::UiText>();
         joy = &panel.addComponent<JoyControll>();
         joy->conC = chinese;
         joy->conE = english;

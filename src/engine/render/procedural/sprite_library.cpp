@@ -4,6 +4,7 @@
 #include "engine/render/procedural/character_art.h"
 #include "engine/render/procedural/effect_art.h"
 #include "engine/render/procedural/prop_art.h"
+#include "engine/render/procedural/ui_art.h"
 
 namespace qm {
 
@@ -19,7 +20,8 @@ void SpriteLibrary::build() {
     if (built_) return;
     built_ = true;
     addCharacter();
-    for (auto* group : {&PropArt::props, &PropArt::particles, &PropArt::backdrop, &PropArt::basics, &EffectArt::pieces})
+    for (auto* group : {&PropArt::props, &PropArt::particles, &PropArt::backdrop, &PropArt::basics, &EffectArt::pieces,
+                        &UiArt::pieces})
         for (const ArtPiece& piece : (*group)()) addPiece(piece);
     for (auto& t : textures_) t->setFilter(filter_);
 }
