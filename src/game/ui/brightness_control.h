@@ -4,14 +4,9 @@ namespace qm {
 class World;
 }
 
-// Drives the main camera's brightness pass (the component "BrightnessSaturationAndContrast"
-// and its "brightness" field) from the brightness option. The pass belongs to the visual
-// effects, so it is reached through its declared fields rather than its header.
+// Drives the main camera's brightness pass from the brightness option.
 class BrightnessControl {
 public:
-    static constexpr const char* kPassType = "BrightnessSaturationAndContrast";
-    static constexpr const char* kField = "brightness";
-
-    // False when the main camera has no such pass.
+    // False when the main camera has no brightness pass.
     static bool apply(qm::World& world, float brightness);
 };

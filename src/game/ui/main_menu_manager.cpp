@@ -281,7 +281,8 @@ void MainMenuManager::applyCancelRules() {
     const qm::InputMap& input = qm::InputMap::of(world());
     if (manager && manager->inGame) {
         if (!current) {
-            if (input.getKeyUp("escape") || input.getButtonUp("CancelJoy")) {
+            // Losing the window's focus pauses too: the player has gone elsewhere.
+            if (input.getKeyUp("escape") || input.getButtonUp("CancelJoy") || input.frameDevices().focusLost()) {
                 qm::AudioSystem::of(world()).setListenerVolume(0.0f);
                 OpenPanelByName("GamePanel");
                 world().time().setTimeScale(0.0f);

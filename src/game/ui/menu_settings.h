@@ -21,6 +21,10 @@ public:
     // The integer or float under `key`, `absent` when there is none (or no store).
     static int readInt(const qm::World& world, const char* key, int absent);
     static float readFloat(const qm::World& world, const char* key, float absent);
+    // As above, but a stored value outside lo..hi (a hand-edited file) reads as `absent`,
+    // with a warning naming the key.
+    static int readIntIn(const qm::World& world, const char* key, int absent, int lo, int hi);
+    static float readFloatIn(const qm::World& world, const char* key, float absent, float lo, float hi);
     static void writeInt(qm::World& world, const char* key, int value);
     static void writeFloat(qm::World& world, const char* key, float value);
 };

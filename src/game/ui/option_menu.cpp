@@ -68,10 +68,10 @@ qm::Routine optionMenu::loadAtEndOfFrame() {
 void optionMenu::game_setDefaults() {
     qm::World& w = world();
     language = MenuSettings::readInt(w, MenuSettings::kLanguage, 0);
-    screen = MenuSettings::readInt(w, MenuSettings::kScreen, 1);
-    brightness = MenuSettings::readFloat(w, MenuSettings::kBrightness, 1.0f);
-    music = MenuSettings::readFloat(w, MenuSettings::kMusic, 1.0f);
-    sound = MenuSettings::readFloat(w, MenuSettings::kSound, 1.0f);
+    screen = MenuSettings::readIntIn(w, MenuSettings::kScreen, 1, 0, 1);
+    brightness = MenuSettings::readFloatIn(w, MenuSettings::kBrightness, 1.0f, 0.0f, 3.0f);
+    music = MenuSettings::readFloatIn(w, MenuSettings::kMusic, 1.0f, 0.0f, 1.0f);
+    sound = MenuSettings::readFloatIn(w, MenuSettings::kSound, 1.0f, 0.0f, 1.0f);
     joyHide = MenuSettings::readInt(w, MenuSettings::kJoy, 0) != 0;
     applyJoystickLook();
     applyLanguage();

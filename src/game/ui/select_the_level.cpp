@@ -21,8 +21,9 @@ namespace {
 constexpr const char* kCompleteLevelKey = "CompleteLevel";
 constexpr int kLevelSlots = 31;
 
+// Active below the container: the panel holding it may itself still be closed.
 void collectImages(qm::GameObject& go, std::vector<qm::Ref<qm::UiImage>>& out) {
-    if (!go.activeInHierarchy() || go.name() == "lock") return;
+    if (!go.activeSelf() || go.name() == "lock") return;
     for (qm::UiImage* image : go.getComponents<qm::UiImage>()) out.emplace_back(image);
     for (qm::Transform* child : go.transform().children()) collectImages(child->gameObject(), out);
 }
