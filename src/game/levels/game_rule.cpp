@@ -44,30 +44,22 @@ int GameRule::nextIndex() const {
     return count > 0 ? (nowMusic + 1) % count : 0;
 }
 
-void GameRule::playloopmusic(int i) {
-    qm::AudioSource* source = BackAudio.get();
-    if (!source || i < 0 || i >= static_cast<int>(gameAudios.size())) return;
-    nowMusic = i;
-    source->stop();
-    source->clipName = gameAudios[static_cast<std::size_t>(i)];
-    source->loop = true;
-    source->play();
-    const qm::AudioClip* clip = source->clip();
-    stopRoutine(rotation_);
-    rotation_ = startRoutine(nextTrack(clip ? clip->length() * kPlaysPerTrack : 0.0f, true));
-}
+void GameRule::playloopmusic(int i) { playTrack(i, true); }
 
-void GameRule::playmusic(int i) {
+void GameRule::playmusic(int i) { playTrack(i, false); }
+
+void GameRule::playTrack(int i, bool looping) {
     qm::AudioSource* source = BackAudio.get();
     if (!source || i < 0 || i >= static_cast<int>(gameAudios.size())) return;
     nowMusic = i;
     source->stop();
     source->clipName = gameAudios[static_cast<std::size_t>(i)];
-    source->loop = false;
+    source->loop = looping;
     source->play();
     const qm::AudioClip* clip = source->clip();
+    const float plays = looping ? static_cast<float>(kPlaysPerTrack) : 1.0f;
     stopRoutine(rotation_);
-    rotation_ = startRoutine(nextTrack(clip ? clip->length() : 0.0f, false));
+    rotation_ = startRoutine(nextTrack(clip ? clip->length() * plays : 0.0f, looping));
 }
 
 qm::Routine GameRule::nextTrack(float seconds, bool looping) {
@@ -75,6 +67,5 @@ qm::Routine GameRule::nextTrack(float seconds, bool looping) {
     // would rotate every frame; it waits a second instead.
     co_await qm::WaitSeconds{seconds > 0.0f ? seconds : 1.0f};
     nowMusic = nextIndex();
-    if (looping) playloopmusic(nowMusic);
-    else playmusic(nowMusic);
+    playTrack(nowMusic, looping);
 }

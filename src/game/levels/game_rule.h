@@ -32,6 +32,8 @@ public:
     void start() override;
 
 private:
+    // Track i once (then the next) or looping (the next after five plays).
+    void playTrack(int i, bool looping);
     qm::Routine nextTrack(float seconds, bool looping);
     int nextIndex() const;
 
