@@ -59,7 +59,9 @@ TEST(VersionRuleTest, FirstStartAndUpgradeSetChineseAndTheDefaultControlsOnce) {
         EXPECT_FLOAT_EQ(run.settings().getFloat("version"), 1.4f) << c.what;
         EXPECT_EQ(run.settings().getInt("language", -1), c.language) << c.what;
         const bool hasBinding = run.settings().hasKey("inputBindings");
-        if (!c.file.empty()) EXPECT_EQ(hasBinding, c.bindingsKept) << c.what;
+        if (!c.file.empty()) {
+            EXPECT_EQ(hasBinding, c.bindingsKept) << c.what;
+        }
     }
 }
 
