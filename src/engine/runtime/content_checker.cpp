@@ -17,7 +17,7 @@ namespace {
 std::vector<std::string> defaultFiles(const std::filesystem::path& contentDir) {
     std::vector<std::string> files;
     if (std::filesystem::exists(contentDir / "project.json")) files.push_back((contentDir / "project.json").string());
-    for (const char* folder : {"scenes", "prefabs"}) {
+    for (const char* folder : {"scenes", "prefabs", "levels"}) {
         std::filesystem::path dir = contentDir / folder;
         if (!std::filesystem::is_directory(dir)) continue;
         std::vector<std::string> found;

@@ -1,5 +1,7 @@
 #include "game/collision/cc_edge_cast_info.h"
 
+#include <cmath>
+
 #include "engine/core/transform.h"
 #include "engine/physics/physics_world.h"
 #include "game/collision/controlled_capsule_collider.h"
@@ -13,6 +15,8 @@ namespace {
 constexpr float kRemeasureRise = 0.05f;
 constexpr float kRemeasureOut = 0.2f;
 constexpr float kRemeasureLength = 0.3f;
+// Below this the wall correction's surface is taken as square to the way back.
+constexpr float kMinBackFacing = 1e-3f;
 
 }  // namespace
 
@@ -53,7 +57,11 @@ void CCEdgeCastInfo::UpdateWithCollisions() {
     if (Raycast(head, -wall, r, wallHit) && wallHit.distance < r) {
         // The wall under the ledge comes closer than planned: grab further back.
         const Vec3 back = -CState::GetDirectionAlongNormal(alongTop, k);
-        edge = edge + back * (r - wallHit.distance) / Vec3::dot(back, wallHit.normal);
+        // A surface square to the way back (on a steep ledge the probe can meet the top
+        // itself) cannot be backed away from: no grab here, rather than a point at infinity.
+        const float facing = Vec3::dot(back, wallHit.normal);
+        if (std::fabs(facing) < kMinBackFacing) return;
+        edge = edge + back * (r - wallHit.distance) / facing;
         head = edge + wall * (r + h) - hangUp * r;
     }
 

@@ -107,3 +107,33 @@ TEST_F(LedgeTest, NoLedgeWithoutRoomToHang) {
 }
 
 }  // namespace
+
+namespace {
+
+bool finite(Vec3 v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
+
+// A steep narrow block (a tilted lip) seen from around its top: wherever the probes land,
+// including the correction ray meeting the ledge's own top, the proposal stays finite.
+TEST_F(LedgeTest, ASteepLedgeNeverProposesAPointAtInfinity) {
+    int ledges = 0;
+    for (float degrees : {-65.0f, -55.0f, -45.0f, 45.0f, 55.0f, 65.0f}) {
+        auto w = makeWorld();
+        world.swap(w);
+        addBox(*world, {0.0f, 0.0f, 0.0f}, {0.3f, 1.0f, 1.0f}, degrees, "Lip");
+        auto& c = addCharacter(*world, {3.0f, 3.0f, 0.0f});
+        for (float x = -1.2f; x <= 1.2f; x += 0.05f)
+            for (float y = -1.6f; y <= 0.4f; y += 0.05f) {
+                c.SetPosition({x, y, 0.0f});
+                c.UpdateContextInfo();
+                const CEdgeCastInfo& edge = c.GetEdgeCastInfo();
+                ASSERT_TRUE(finite(c.GetCapsuleTransform().GetPosition())) << degrees << " at " << x << ", " << y;
+                if (!c.IsTouchingEdge()) continue;
+                ++ledges;
+                ASSERT_TRUE(finite(edge.GetProposedHeadPoint())) << degrees << " at " << x << ", " << y;
+                ASSERT_TRUE(finite(edge.GetEdgePoint()));
+            }
+    }
+    EXPECT_GT(ledges, 0) << "the sweep meets the ledge";
+}
+
+}  // namespace

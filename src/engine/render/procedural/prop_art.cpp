@@ -1,5 +1,6 @@
 #include "engine/render/procedural/prop_art.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/math/mathf.h"
@@ -78,6 +79,36 @@ void laserEmitter(PixelCanvas& c) {
     }
 }
 
+void curtain(PixelCanvas& c) {
+    // The respawn curtain: a deep night blue that darkens towards the edges, a few dim
+    // stars and a faint moth in the middle, so the wait reads as a pause, not a blank.
+    const float w = static_cast<float>(c.width());
+    const float h = static_cast<float>(c.height());
+    c.mapPixels([w, h](int x, int y, Color) {
+        const float u = (x + 0.5f) / w - 0.5f;
+        const float v = (y + 0.5f) / h - 0.5f;
+        const float edge = std::min(1.0f, (u * u + v * v) * 2.2f);
+        const Color centre = Color::rgb8(34, 30, 62);
+        const Color rim = Color::rgb8(8, 7, 18);
+        Color col = centre * (1.0f - edge) + rim * edge;
+        col.a = 1.0f;
+        return col;
+    });
+    for (int i = 0; i < 40; ++i) {
+        const float x = noise::hash(i, 3, 91) * w;
+        const float y = noise::hash(i, 4, 91) * h;
+        c.circle({x, y}, 0.6f + noise::hash(i, 5, 91) * 0.9f, Color(0.85f, 0.85f, 1.0f, 0.25f + 0.35f * noise::hash(i, 6, 91)));
+    }
+    c.setTransform({w * 0.5f, h * 0.5f});
+    const Color wing = Color(0.62f, 0.58f, 0.9f, 0.16f);
+    c.glow({0, 0}, 38.0f, Color(0.7f, 0.66f, 1.0f, 0.12f));
+    c.ellipse({-13, -4}, {14, 9}, wing);
+    c.ellipse({13, -4}, {14, 9}, wing);
+    c.ellipse({-9, 8}, {8, 6}, wing);
+    c.ellipse({9, 8}, {8, 6}, wing);
+    c.capsule({0, -10}, {0, 12}, 2.5f, 2.0f, Color(0.75f, 0.72f, 1.0f, 0.22f));
+}
+
 void cloud(PixelCanvas& c, std::uint32_t seed) {
     c.setTransform({0, 0});
     int puffs = 7;
@@ -103,6 +134,7 @@ std::vector<ArtPiece> PropArt::props() {
     out.push_back({"Spring", 128, 112, {0.5f, 6.0f / 112}, 128, false, [](PixelCanvas& c) { spring(c, 1.0f); }});
     out.push_back({"SpringPressed", 128, 112, {0.5f, 6.0f / 112}, 128, false, [](PixelCanvas& c) { spring(c, 0.35f); }});
     out.push_back({"LaserEmitter", 96, 96, {0.5f, 0.5f}, 128, false, laserEmitter});
+    out.push_back({"Curtain", 256, 144, {0.5f, 0.5f}, 64, false, curtain});
     for (int i = 0; i < 3; ++i)
         out.push_back({"Cloud" + std::to_string(i), 320, 140, {0.5f, 0.5f}, 64, false,
                        [i](PixelCanvas& c) { cloud(c, 17u + static_cast<std::uint32_t>(i) * 31u); }});

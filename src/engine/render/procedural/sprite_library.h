@@ -18,7 +18,7 @@ class World;
 //   "WallSlide", "WallRun", "WallClimb", "LadderClimb", "NetClimb", "LedgeHang",
 //   "EdgeClimb", "Swim", "Dash", "Jetpack" (frames "<clip>_<n>"; the clip name alone is its
 //   first frame); props "Checkpoint", "CheckpointLit", "Lantern", "Spring",
-//   "SpringPressed", "LaserEmitter", "Cloud0".."Cloud2"; particles "Soft", "Fire", "Rain",
+//   "SpringPressed", "LaserEmitter", "Curtain", "Cloud0".."Cloud2"; particles "Soft", "Fire", "Rain",
 //   "Spark", "Ember", "Dust", "Smoke", "Bubble", "Mote"; backdrop "Sky", "Stars", "Moon",
 //   "Mountains", "Forest"; basics "White", "Circle", "JoystickRing", "JoystickKnob";
 //   effects "JetpackPack", "FuelBarFill", "FuelBarOutline", "DashArrowHead", "DashDot",
