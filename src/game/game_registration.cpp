@@ -6,6 +6,7 @@
 #include "game/control/control_registration.h"
 #include "game/input/game_input_registration.h"
 #include "game/levels/levels_registration.h"
+#include "game/mechanisms/mechanisms_registration.h"
 #include "game/presentation/presentation_registration.h"
 #include "game/ui/ui_registration.h"
 #include "game/world/world_registration.h"
@@ -17,6 +18,7 @@ void registerGame(qm::RuntimeHooks& hooks) {
     registerGameInput(hooks);
     registerLevels(hooks);
     registerWorld(hooks);
+    registerMechanisms(hooks);
     registerPresentation(hooks);
     registerMenus(hooks);
 }

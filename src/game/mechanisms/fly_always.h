@@ -1,0 +1,25 @@
+#pragma once
+
+#include "engine/core/component.h"
+#include "engine/core/ref.h"
+
+// The bounds of the sky area in which the opening and closing sky flights take place, and
+// the object that travels with the character during a flight. With `drawKuang` the debug
+// view outlines the area.
+class flyAlways final : public qm::Component {
+    QM_COMPONENT(flyAlways)
+
+public:
+    float upPosY = 0.0f;
+    float DownPosY = 0.0f;
+    float leftPos = 0.0f;
+    float rightPos = 0.0f;
+    qm::Ref<qm::GameObject> trail;
+    bool drawKuang = true;
+
+    float getSkyUp() const { return upPosY; }
+    float getSkyDown() const { return DownPosY; }
+    float getSkyRight() const { return rightPos; }
+
+    void visitFields(qm::FieldVisitor& v) override;
+};
