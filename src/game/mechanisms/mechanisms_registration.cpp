@@ -3,6 +3,7 @@
 #include "engine/runtime/runtime_hooks.h"
 #include "game/mechanisms/ai_shoot.h"
 #include "game/mechanisms/button_collison.h"
+#include "game/mechanisms/door_of_dianti.h"
 #include "game/mechanisms/explosion.h"
 #include "game/mechanisms/fire_manager.h"
 #include "game/mechanisms/fire_switch.h"
@@ -12,6 +13,7 @@
 #include "game/mechanisms/glow_node.h"
 #include "game/mechanisms/hide_men.h"
 #include "game/mechanisms/hp_wall.h"
+#include "game/mechanisms/jiguan_switch.h"
 #include "game/mechanisms/manager_switch.h"
 #include "game/mechanisms/rain_switch.h"
 #include "game/mechanisms/rotating.h"
@@ -21,9 +23,14 @@
 #include "game/mechanisms/tianping.h"
 #include "game/mechanisms/tianping_colloder.h"
 #include "game/mechanisms/trap_controll.h"
+#include "game/mechanisms/yan_shi_switch.h"
+#include "game/mechanisms/zhui_switch.h"
 
 void registerMechanisms(qm::RuntimeHooks& hooks) {
     qm::ComponentRegistry& r = hooks.registry;
+    r.add<JiguanSwitch>();
+    r.add<yanShiSwitch>();
+    r.add<ZhuiSwitch>();
     r.add<FireSwitch>();
     r.add<RainSwitch>();
     r.add<ShootSwitch>();
@@ -32,6 +39,7 @@ void registerMechanisms(qm::RuntimeHooks& hooks) {
     r.add<FireManager>();
     r.add<Tianping>();
     r.add<TianpingColloder>();
+    r.add<DoorOfDianti>();
     r.add<ShooT>();
     r.add<AiShoot>();
     r.add<explosion>();
@@ -55,4 +63,5 @@ void registerMechanisms(qm::RuntimeHooks& hooks) {
     r.addOperation<hpWall>("kouHp", &hpWall::kouHp);
     r.addOperation<GlowManager>("setAuto", &GlowManager::setAuto);
     r.addOperation<GlowNode>("TurnOn", &GlowNode::TurnOn);
+    r.addOperation<DoorOfDianti>("opentheDoor", &DoorOfDianti::opentheDoor);
 }
