@@ -7,6 +7,7 @@
 #include "engine/data/field_visitor.h"
 #include "engine/physics/collider.h"
 #include "engine/render/sprite_glow.h"
+#include "game/collision/step_time.h"
 #include "game/mechanisms/player_body.h"
 
 namespace {
@@ -48,10 +49,10 @@ void AiShoot::panduan() {
         state = 3;
         if (color == 0) changeColor(1);
     }
-    if (now > tempTime + delay && state == 1) {
+    if (state == 1 && StepTime::ElapsedBeyond(now - tempTime, delay)) {
         state = 2;
         openshoot = true;
-    } else if (now > shoottempTime + shootdelay && state == 3) {
+    } else if (state == 3 && StepTime::ElapsedBeyond(now - shoottempTime, shootdelay)) {
         openshoot = false;
         state = 0;
     }

@@ -4,6 +4,7 @@
 #include "engine/core/time.h"
 #include "engine/data/field_visitor.h"
 #include "engine/render/sprite_glow.h"
+#include "game/collision/step_time.h"
 
 void GlowNode::visitFields(qm::FieldVisitor& v) {
     v.field("changing", changing, "0 waiting, 1 running its cycle, 3 finished");
@@ -53,7 +54,7 @@ void GlowNode::update() {
             }
             break;
         case 1:
-            if (now > tempTime + waitTime) {
+            if (StepTime::ElapsedBeyond(now - tempTime, waitTime)) {
                 tempTime = now;
                 stage = 2;
             }

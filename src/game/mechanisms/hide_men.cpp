@@ -3,6 +3,7 @@
 #include "engine/core/time.h"
 #include "engine/data/field_visitor.h"
 #include "engine/render/sprite_glow.h"
+#include "game/collision/step_time.h"
 
 namespace {
 
@@ -33,7 +34,7 @@ void HideMen::physicsStep() {
     float a = glow->getGlowColor().a;
     switch (stage) {
         case 0:
-            if (now > tempTime + waitTime) {
+            if (StepTime::ElapsedBeyond(now - tempTime, waitTime)) {
                 stage = 1;
                 tempTime = now;
             }
@@ -48,7 +49,7 @@ void HideMen::physicsStep() {
             }
             break;
         case 2:
-            if (now > tempTime + waitTime) {
+            if (StepTime::ElapsedBeyond(now - tempTime, waitTime)) {
                 stage = 3;
                 tempTime = now;
             }
