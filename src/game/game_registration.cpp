@@ -8,6 +8,7 @@
 #include "game/levels/levels_registration.h"
 #include "game/mechanisms/mechanisms_registration.h"
 #include "game/presentation/presentation_registration.h"
+#include "game/services/services_registration.h"
 #include "game/ui/ui_registration.h"
 #include "game/world/world_registration.h"
 
@@ -21,4 +22,5 @@ void registerGame(qm::RuntimeHooks& hooks) {
     registerMechanisms(hooks);
     registerPresentation(hooks);
     registerMenus(hooks);
+    registerServices(hooks);
 }

@@ -90,7 +90,7 @@ ProjectSettings ProjectSettings::load(const std::filesystem::path& file, DataPro
         problems.add(f, "", "expected an object");
         return s;
     }
-    reportUnknownKeys(j, {"layers", "tags", "scenes", "physics", "inputAxes"}, f, "", problems);
+    reportUnknownKeys(j, {"layers", "tags", "scenes", "physics", "inputAxes", "services"}, f, "", problems);
     if (auto it = j.find("layers"); it != j.end()) {
         if (!it->is_object()) {
             problems.add(f, "/layers", "expected an object of layer number to name");
@@ -135,6 +135,7 @@ ProjectSettings ProjectSettings::load(const std::filesystem::path& file, DataPro
         else
             problems.add(f, "/inputAxes", "expected an array");
     }
+    if (auto it = j.find("services"); it != j.end()) s.services = ServiceSettings::read(*it, f, "/services", problems);
     return s;
 }
 

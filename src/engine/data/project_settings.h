@@ -9,11 +9,13 @@
 #include "engine/data/data_problems.h"
 #include "engine/data/json_value.h"
 #include "engine/data/layer_mask.h"
+#include "engine/data/service_settings.h"
 
 namespace qm {
 
 // Project-wide settings from content/project.json: layers, tags, the scene build list,
-// physics settings and the default axes of the input-mapping facility.
+// physics settings, the default axes of the input-mapping facility and the identifiers
+// of the online services.
 struct ProjectSettings {
     std::array<std::string, 32> layers{};
     std::vector<std::string> tags;
@@ -24,6 +26,7 @@ struct ProjectSettings {
     float contactOffset = 0.01f;
     // The default axes as read (an array); the input-mapping facility parses them.
     JsonValue inputAxes;
+    ServiceSettings services;
 
     // Built-in layers and tags, used when no project file is loaded (tests).
     static ProjectSettings defaults();

@@ -29,6 +29,9 @@
 #include "engine/physics/rigidbody.h"
 #include "engine/physics/sphere_collider.h"
 #include "engine/core/scene_manager.h"
+#include "engine/services/house_banner_view.h"
+#include "engine/services/service_popup.h"
+#include "engine/services/sign_in_dialog.h"
 #include "engine/ui/ui_button.h"
 #include "engine/ui/ui_canvas.h"
 #include "engine/ui/ui_drag_area.h"
@@ -163,6 +166,16 @@ void registerUi(RuntimeHooks& hooks) {
     });
 }
 
+// The desktop stand-ins' overlays: their buttons call these operations.
+void registerServices(RuntimeHooks& hooks) {
+    hooks.registry.add<SignInDialog>();
+    hooks.registry.addOperation<SignInDialog>("signIn", &SignInDialog::signIn);
+    hooks.registry.addOperation<SignInDialog>("cancel", &SignInDialog::cancel);
+    hooks.registry.add<ServicePopup>();
+    hooks.registry.add<HouseBanner>();
+    hooks.registry.addOperation<HouseBanner>("click", &HouseBanner::click);
+}
+
 }  // namespace
 
 void registerEngine(RuntimeHooks& hooks) {
@@ -215,6 +228,7 @@ void registerEngine(RuntimeHooks& hooks) {
                                   },
                                   validateJoystick});
     registerUi(hooks);
+    registerServices(hooks);
 }
 
 }  // namespace qm
