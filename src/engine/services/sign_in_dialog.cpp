@@ -109,9 +109,27 @@ void SignInDialog::finish(std::optional<std::string> name) {
 }
 
 void SignInDialog::update() {
+    if (answered_) return;
+    keepFocus();
     // The press that opened the dialog must not also answer it.
-    if (answered_ || time().frameCount() == openedFrame_) return;
-    readKeys();
+    if (time().frameCount() != openedFrame_) readKeys();
+}
+
+void SignInDialog::keepFocus() {
+    // The menu may open a panel meanwhile (the splash ending): its focus and navigation
+    // are taken back, and handed to it when the dialog closes.
+    UiEventSystem* events = UiEventSystem::current(world());
+    UiButton* own = signInButton_.get();
+    if (!events || !own) return;
+    if (events->sendNavigationEvents) {
+        previousNavigation_ = true;
+        events->sendNavigationEvents = false;
+    }
+    GameObject* focus = events->selected();
+    for (const Transform* t = focus ? &focus->transform() : nullptr; t; t = t->parent())
+        if (&t->gameObject() == &gameObject()) return;
+    if (focus) previousFocus_ = focus;
+    events->setSelectedGameObject(&own->gameObject());
 }
 
 void SignInDialog::readKeys() {

@@ -16,8 +16,8 @@ class UiText;
 // The desktop sign-in screen: a small dialog over the game asking for a player name, with
 // "Sign in" and "Cancel". Typing edits the name (letters, digits, space, '-', '_';
 // Backspace deletes), Enter signs in, Escape cancels; the pointer works on both buttons.
-// While it is open the event system's keyboard navigation is off, so typing does not move
-// the menu's focus; both come back when it closes. It answers once, then removes itself.
+// While it is open it holds the event system's focus and keeps its keyboard navigation
+// off, so typing does not move or press the menu beneath; both go back when it closes. It answers once, then removes itself.
 class SignInDialog final : public Component {
     QM_COMPONENT(SignInDialog)
 
@@ -36,10 +36,13 @@ public:
     void cancel();
     bool answered() const { return answered_; }
 
+    // Before the event system, so that no navigation reaches the menu beneath.
+    int executionOrder() const override { return -60; }
     void update() override;
     void onDestroy() override;
 
 private:
+    void keepFocus();
     void type(char c);
     void readKeys();
     void refresh();

@@ -71,3 +71,54 @@ TEST(ProjectSettingsTest, InputAxesWithoutANameOrWithUnknownFieldsAreReported) {
 
 }  // namespace
 }  // namespace qm
+
+namespace qm {
+namespace {
+
+TEST(ProjectSettingsTest, ServiceIdentifiersAreReadAndBadOnesReportedAndLeftOut) {
+    ProjectSettings s;
+    EXPECT_TRUE(problemsOf(R"({"services": {"achievements": [{"id": "qm_a", "title": "First"}, {"id": "qm_b", "title": "Second"}],
+                                           "adsApplicationId": "app~1", "bannerAdUnitId": "unit/2", "houseBanner": false}})",
+                           &s)
+                    .empty());
+    ASSERT_EQ(s.services.achievements.size(), 2u);
+    EXPECT_EQ(s.services.titleOf("qm_b"), "Second");
+    EXPECT_EQ(s.services.titleOf("qm_c"), "");
+    EXPECT_EQ(s.services.adsApplicationId, "app~1");
+    EXPECT_EQ(s.services.bannerAdUnitId, "unit/2");
+    EXPECT_FALSE(s.services.houseBanner);
+
+    struct Case {
+        const char* services;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {R"([])", "/services: expected an object"},
+        {R"({"achievement": []})", "/services/achievement: unknown key"},
+        {R"({"adsApplicationId": "has space"})", "/services/adsApplicationId: expected an identifier (1 to 128 printable characters, no spaces)"},
+        {R"({"bannerAdUnitId": ""})", "/services/bannerAdUnitId: expected an identifier (1 to 128 printable characters, no spaces)"},
+        {R"({"houseBanner": "no"})", "/services/houseBanner: expected true or false"},
+        {R"({"achievements": {"id": "a"}})", "/services/achievements: expected an array of at most 64 {\"id\", \"title\"} objects"},
+        {R"({"achievements": ["a"]})", "/services/achievements/0: expected an object with \"id\" and \"title\""},
+        {R"({"achievements": [{"title": "T"}]})", "/services/achievements/0/id: missing"},
+        {R"({"achievements": [{"id": "a\u0001", "title": "T"}]})", "/services/achievements/0/id: expected an identifier (1 to 128 printable characters, no spaces)"},
+        {R"({"achievements": [{"id": "a", "title": ""}]})", "/services/achievements/0/title: expected a title of 1 to 80 bytes"},
+        {R"({"achievements": [{"id": "a", "title": "T"}, {"id": "a", "title": "U"}]})", "/services/achievements/1/id: named twice"},
+        {R"({"achievements": [{"id": "a", "title": "T", "points": 5}]})", "/services/achievements/0/points: unknown key"},
+    };
+    for (const Case& c : cases) {
+        ProjectSettings bad;
+        auto problems = problemsOf(std::string(R"({"services": )") + c.services + "}", &bad);
+        ASSERT_EQ(problems.size(), 1u) << c.services;
+        EXPECT_EQ(problems[0], c.expected);
+        EXPECT_TRUE(bad.services.houseBanner);
+    }
+    // A bad entry is left out, the others stay in their order.
+    ProjectSettings some;
+    problemsOf(R"({"services": {"achievements": [{"id": "a", "title": "A"}, {"id": 3}, {"id": "c", "title": "C"}]}})", &some);
+    ASSERT_EQ(some.services.achievements.size(), 2u);
+    EXPECT_EQ(some.services.achievements[1].id, "c");
+}
+
+}  // namespace
+}  // namespace qm
