@@ -9,7 +9,12 @@ namespace qm {
 
 MobileAds& MobileAds::of(World& world) {
     if (auto* ads = world.system<MobileAds>()) return *ads;
-    return world.addSystem(std::make_unique<DesktopMobileAds>(world));
+    return install(world, std::make_unique<DesktopMobileAds>(world));
+}
+
+MobileAds& MobileAds::install(World& world, std::unique_ptr<MobileAds> ads) {
+    if (auto* installed = world.system<MobileAds>()) return *installed;
+    return world.addSystem<MobileAds>(std::move(ads));
 }
 
 DesktopMobileAds::DesktopMobileAds(World& world) : world_(world) {}

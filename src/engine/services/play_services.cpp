@@ -9,7 +9,13 @@ namespace qm {
 
 PlayServices& PlayServices::of(World& world) {
     if (auto* s = world.system<PlayServices>()) return *s;
-    return world.addSystem(std::make_unique<DesktopPlayServices>(world, DesktopPlayServices::profileFileFor(world)));
+    return install(world, std::make_unique<DesktopPlayServices>(world, DesktopPlayServices::profileFileFor(world)));
+}
+
+PlayServices& PlayServices::install(World& world, std::unique_ptr<PlayServices> services) {
+    if (auto* s = world.system<PlayServices>()) return *s;
+    // Found by the interface's type, whichever implementation it is.
+    return world.addSystem<PlayServices>(std::move(services));
 }
 
 }  // namespace qm

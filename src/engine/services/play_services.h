@@ -1,6 +1,7 @@
 #pragma once
 
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -48,13 +49,16 @@ struct PopupGravity {
 // games client (where popups show) and the achievements client. Every operation that
 // completes reports through its callback, at once or in a later frame; a callback is
 // called once. The desktop build answers locally (DesktopPlayServices); tests install
-// their own answers with World::addSystem before anything asks.
+// their own answers before anything asks.
 class PlayServices : public EngineSystem {
 public:
     static constexpr int kAvailable = 0;
 
     // The world's services; the desktop stand-in when none was installed.
     static PlayServices& of(World& world);
+    // Makes `services` the world's (a platform backend, a test's answers); the first one
+    // installed stays.
+    static PlayServices& install(World& world, std::unique_ptr<PlayServices> services);
 
     // kAvailable when the services can be used as they are.
     virtual int availability() = 0;

@@ -34,8 +34,10 @@ struct GameRun {
     explicit GameRun(const test::TempDir& d) : dir(d) {
         world->setSettings(&store);
         world->project().services.achievements = {{"qm_a", "First Flutter"}, {"qm_b", "Moonward"}};
-        services = &world->addSystem(
-            std::make_unique<DesktopPlayServices>(*world, DesktopPlayServices::profileFileFor(*world), [] { return kNow; }));
+        auto desktop =
+            std::make_unique<DesktopPlayServices>(*world, DesktopPlayServices::profileFileFor(*world), [] { return kNow; });
+        services = desktop.get();
+        PlayServices::install(*world, std::move(desktop));
     }
     void frames(int n) {
         for (int i = 0; i < n; ++i) world->runFrame(1.0 / 60.0);
@@ -65,7 +67,8 @@ TEST(DesktopPlayServicesTest, TheDialogMakesTheProfileAndALaterStartSignsInSilen
     const auto profileFile = dir.path() / "profile.json";
     {
         GameRun run(dir);
-        EXPECT_EQ(PlayServices::of(*run.world).availability(), PlayServices::kAvailable);
+        EXPECT_EQ(&PlayServices::of(*run.world), run.services);
+        EXPECT_EQ(run.services->availability(), PlayServices::kAvailable);
         auto silent = run.signIn(false);
         ASSERT_TRUE(silent);
         EXPECT_FALSE(silent->success);

@@ -16,6 +16,7 @@
 #include "game/levels/the_manager.h"
 #include "game/levels/we.h"
 #include "game/services/google_manager.h"
+#include "service_doubles.h"
 #include "support/temp_dir.h"
 #include "support/test_world.h"
 
@@ -41,7 +42,7 @@ struct GameRun {
         world->setSettings(&store);
         for (std::size_t i = 0; i < kIds.size(); ++i)
             world->project().services.achievements.push_back({kIds[i], "Title " + std::to_string(i + 1)});
-        services = &world->addSystem(std::make_unique<qm::DesktopPlayServices>(
+        services = &services_test::installed(*world, std::make_unique<qm::DesktopPlayServices>(
             *world, qm::DesktopPlayServices::profileFileFor(*world),
             [] { return std::chrono::system_clock::time_point(std::chrono::seconds(1798115012)); }));
         qm::World::CreationBatch batch(*world);

@@ -9,6 +9,7 @@
 #include "engine/services/sign_in_dialog.h"
 #include "engine/ui/ui_text.h"
 #include "game/services/google_manager.h"
+#include "service_doubles.h"
 #include "support/test_world.h"
 
 namespace {
@@ -20,7 +21,7 @@ std::string textOf(const qm::GameObject& row, const char* child) {
 TEST(AchievementsPageTest, ListsEveryAchievementWithItsDateOnceUnlockedAndFollowsTheSignIn) {
     auto world = qm::test::makeWorld();
     world->project().services.achievements = {{"qm_a", "First Flutter"}, {"qm_b", "Moonward"}};
-    auto& services = world->addSystem(std::make_unique<qm::DesktopPlayServices>(
+    auto& services = services_test::installed(*world, std::make_unique<qm::DesktopPlayServices>(
         *world, std::filesystem::path(),
         [] { return std::chrono::system_clock::time_point(std::chrono::seconds(1798115012)); }));
     AchievementsPage* page = nullptr;

@@ -22,7 +22,7 @@ constexpr float kHideX = kShowX + 700.0f;
 
 struct GoogleManagerTest : ::testing::Test {
     std::unique_ptr<qm::World> world = qm::test::makeWorld();
-    FakePlayServices& services = world->addSystem(std::make_unique<FakePlayServices>());
+    FakePlayServices& services = services_test::installed(*world, std::make_unique<FakePlayServices>());
     qm::LogCapture log;
     qm::GameObject* signOn = nullptr;
     qm::GameObject* signOff = nullptr;
@@ -109,7 +109,7 @@ TEST_F(GoogleManagerTest, TheSignInFlowAtStartFollowsWhatThePlatformAnswers) {
         SCOPED_TRACE(c.what);
         world = qm::test::makeWorld();
         world->project().services.achievements = {{"a", "A"}, {"b", "B"}, {"c", "C"}, {"d", "D"}};
-        FakePlayServices& s = world->addSystem(std::make_unique<FakePlayServices>());
+        FakePlayServices& s = services_test::installed(*world, std::make_unique<FakePlayServices>());
         s.availabilityStatus = c.availability;
         s.resolvable = c.resolvable;
         if (c.playerOnDevice) s.lastAccount = qm::PlayerAccount{"id", "Ada"};
@@ -224,7 +224,7 @@ TEST_F(GoogleManagerTest, TheIdentifiersComeFromTheProjectAndTooFewAreReported) 
     EXPECT_EQ(log.count(qm::LogLevel::Error), 0);
 
     world = qm::test::makeWorld();
-    world->addSystem(std::make_unique<FakePlayServices>());
+    services_test::installed(*world, std::make_unique<FakePlayServices>());
     world->project().services.achievements = {{"only", "Only"}};
     log.clear();
     googleManager& few = add();

@@ -4,13 +4,26 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <type_traits>
 #include <vector>
 
+#include "engine/core/world.h"
 #include "engine/services/banner_view.h"
 #include "engine/services/mobile_ads.h"
 #include "engine/services/play_services.h"
 
 namespace services_test {
+
+// Installs a test's game services or ads facility as the world's and returns it.
+template <class T>
+T& installed(qm::World& world, std::unique_ptr<T> facility) {
+    T& ref = *facility;
+    if constexpr (std::is_base_of_v<qm::PlayServices, T>)
+        qm::PlayServices::install(world, std::move(facility));
+    else
+        qm::MobileAds::install(world, std::move(facility));
+    return ref;
+}
 
 // Game services that answer as a test says, and write down every request in order:
 // "makeAvailable", "silent", "interactive", "signOut", "view", "gravity 49", "unlock <id>".

@@ -19,7 +19,7 @@ using services_test::FakeMobileAds;
 
 struct UseAdsTest : ::testing::Test {
     std::unique_ptr<qm::World> world = qm::test::makeWorld();
-    FakeMobileAds& ads = world->addSystem(std::make_unique<FakeMobileAds>());
+    FakeMobileAds& ads = services_test::installed(*world, std::make_unique<FakeMobileAds>());
     qm::LogCapture log;
 
     UseAdsTest() {
