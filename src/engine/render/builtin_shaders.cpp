@@ -95,6 +95,22 @@ void main() {
 }
 )";
 
+// The sprite shader without the glow and the outline: the same picture when both are off,
+// without paying for their texture taps on every pixel.
+const char* kSpritePlainFragment = R"(#version 330 core
+in vec2 vUv;
+in vec4 vColor;
+uniform sampler2D _MainTex;
+uniform vec4 _UvRect;
+uniform vec4 _Color;
+out vec4 fragColor;
+void main() {
+    bool outside = vUv.x < _UvRect.x || vUv.y < _UvRect.y || vUv.x > _UvRect.z || vUv.y > _UvRect.w;
+    vec4 c = (outside ? vec4(0.0) : texture(_MainTex, vUv)) * vColor * _Color;
+    fragColor = vec4(c.rgb * c.a, c.a);
+}
+)";
+
 const char* kUnlitFragment = R"(#version 330 core
 in vec2 vUv;
 in vec4 vColor;
@@ -293,6 +309,7 @@ std::vector<std::shared_ptr<Shader>> makeBuiltinShaders() {
         out.push_back(std::make_shared<Shader>(name, ShaderKind::ImagePass, kPassVertex, frag));
     };
     scene("sprite", kSpriteFragment);
+    scene("sprite-plain", kSpritePlainFragment);
     scene("unlit", kUnlitFragment);
     scene("shape", kShapeFragment);
     scene("line", kLineFragment);

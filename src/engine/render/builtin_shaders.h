@@ -10,6 +10,7 @@ namespace qm {
 // The engine's own shaders:
 //   "sprite"   sprites with the glow ("_GlowColor", "_GlowBrightness", "_GlowSize") and the
 //              outline ("_Outline", "_OutlineColor", "_OutlineSize") around them
+//   "sprite-plain"  the same without glow and outline (sprites that have neither use it)
 //   "unlit"    texture times vertex colour (text, particles, debug lines)
 //   "shape"    level geometry boxes: stone, mossy stone, wood, metal or plain, with a soft outline
 //   "line"     glowing two-point lines (lasers), drawn additively

@@ -85,7 +85,7 @@ void SpriteRenderer::collectDraws(RenderContext& context) {
     float y0 = (-s->pivot.y * s->rect.height - margin) / ppu;
     float y1 = ((1.0f - s->pivot.y) * s->rect.height + margin) / ppu;
 
-    item.call.shader = context.renderer.shaders().find("sprite").get();
+    item.call.shader = context.renderer.shaders().find(margin > 0.0f ? "sprite" : "sprite-plain").get();
     item.call.texture = s->texture.get();
     item.call.blend = BlendMode::Alpha;
     QuadBuilder::add(item.call.vertices, pos, t.rotation(), t.lossyScale(), x0, y0, x1, y1, grown, color);

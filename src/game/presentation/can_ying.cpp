@@ -1,5 +1,7 @@
 #include "game/presentation/can_ying.h"
 
+#include <utility>
+
 #include "engine/core/world.h"
 #include "engine/data/field_visitor.h"
 #include "engine/math/mathf.h"
@@ -38,10 +40,13 @@ void canYing::onRenderImage(qm::RenderTexture& src, qm::RenderTexture& dst) {
     if (!fits) {
         accumTexture = qm::RenderTexture::create(src.width(), src.height(), 0);
         accumTexture->hideAndDontSave = true;
+        m_Previous = qm::RenderTexture::create(src.width(), src.height(), 0);
+        m_Previous->hideAndDontSave = true;
     }
-    if (!fits || stale) qm::Graphics::blit(src, *accumTexture);
+    std::swap(accumTexture, m_Previous);
+    if (!fits || stale) qm::Graphics::blit(src, *m_Previous);
     blurAmount = qm::mathf::clamp(blurAmount, 0.0f, 1.0f);
-    mat->setRenderTexture("_AccumTex", accumTexture.get());
+    mat->setRenderTexture("_AccumTex", m_Previous.get());
     mat->setFloat("_AccumAmt", blurAmount);
     qm::Graphics::blit(src, *accumTexture, mat.get());
     qm::Graphics::blit(*accumTexture, dst);

@@ -38,5 +38,8 @@ private:
 
     std::unique_ptr<qm::Material> mat;
     std::unique_ptr<qm::RenderTexture> accumTexture;
+    // Last frame's accumulation: the blend reads it and writes accumTexture, so no target is
+    // read while it is drawn into (which would cost the device a copy each frame).
+    std::unique_ptr<qm::RenderTexture> m_Previous;
     std::int64_t m_LastFrame = -1;
 };

@@ -13,6 +13,7 @@
 #include "game/presentation/cloud_mangage.h"
 #include "game/presentation/cloud_move.h"
 #include "game/presentation/dash_arrow.h"
+#include "game/presentation/effects_debug_section.h"
 #include "game/presentation/fade_script.h"
 #include "game/presentation/hard_landing_rumble.h"
 #include "game/presentation/jetpack_visuals.h"
@@ -53,6 +54,7 @@ void registerEffects(qm::RuntimeHooks& hooks) {
     hooks.registry.add<AutoDestroyParticleSystem>();
     hooks.registry.add<Logger>();
     hooks.registry.add<HardLandingRumble>();
+    hooks.registry.add<EffectsDebugSection>();
 }
 
 }  // namespace
