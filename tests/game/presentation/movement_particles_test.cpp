@@ -15,14 +15,14 @@
 #include "game/presentation/on_run_particle_spawner.h"
 #include "game/presentation/on_swim_particle_respaner.h"
 #include "game/presentation/on_wall_slide_particle_spawner.h"
+#include "support/expect_near.h"
+#include "support/tolerances.h"
 
 namespace {
 
 using control_test::Rig;
 using qm::Vec2;
 using qm::Vec3;
-
-constexpr float kTol = 1e-4f;
 
 struct MovementParticlesTest : control_test::ControllerTest {
     Rig<GroundedCharacterController> rig;
@@ -49,11 +49,7 @@ struct MovementParticlesTest : control_test::ControllerTest {
     Vec3 aimedAlong() const { return emitter->transform().forward(); }
 };
 
-void expectNear(Vec3 a, Vec3 b) {
-    EXPECT_NEAR(a.x, b.x, kTol);
-    EXPECT_NEAR(a.y, b.y, kTol);
-    EXPECT_NEAR(a.z, b.z, kTol);
-}
+void expectAim(Vec3 actual, Vec3 expected) { qm::test::expectNear(actual, expected, qm::test::kTol); }
 
 TEST_F(MovementParticlesTest, ACollisionLosingExactlyTheThresholdBurstsAtItsPointAlongItsNormal) {
     auto& spawner = add<OnCollisionParticleSpawner>();
@@ -75,8 +71,8 @@ TEST_F(MovementParticlesTest, ACollisionLosingExactlyTheThresholdBurstsAtItsPoin
     spawner.m_Threshold = loss;
     spawner.physicsStep();
     EXPECT_EQ(emitter->particleCount(), 7);
-    expectNear(aimedAt(), hit.m_Point);
-    expectNear(aimedAlong(), hit.m_Normal);
+    expectAim(aimedAt(), hit.m_Point);
+    expectAim(aimedAlong(), hit.m_Normal);
 }
 
 TEST_F(MovementParticlesTest, AJumpPuffsFromTheGroundTheWallItLeavesOrElseUnderTheFeet) {
@@ -93,8 +89,8 @@ TEST_F(MovementParticlesTest, AJumpPuffsFromTheGroundTheWallItLeavesOrElseUnderT
     rig.press();
     control_test::step(*world, 2);
     EXPECT_EQ(emitter->particleCount(), 5);
-    expectNear(aimedAt(), {0.0f, 0.0f, 0.0f});
-    expectNear(aimedAlong(), {0.0f, 1.0f, 0.0f});
+    expectAim(aimedAt(), {0.0f, 0.0f, 0.0f});
+    expectAim(aimedAlong(), {0.0f, 1.0f, 0.0f});
 
     // In the air beside a wall (its contact stubbed): two wall rays or more aim at the wall.
     CSideCastInfo& side = rig.collider->GetSideCastInfo();
@@ -103,15 +99,15 @@ TEST_F(MovementParticlesTest, AJumpPuffsFromTheGroundTheWallItLeavesOrElseUnderT
     side.m_MostValidHit.normal = {-1.0f, 0.0f, 0.0f};
     side.m_WallCastCount = 2;
     spawner.OnJump();
-    expectNear(aimedAt(), {0.25f, 3.0f, 0.0f});
-    expectNear(aimedAlong(), {-1.0f, 0.0f, 0.0f});
+    expectAim(aimedAt(), {0.25f, 3.0f, 0.0f});
+    expectAim(aimedAlong(), {-1.0f, 0.0f, 0.0f});
 
     // One ray is no wall to jump from: the capsule's bottom, along its up direction.
     side.m_WallCastCount = 1;
     spawner.OnJump();
     const Vec3 up = rig.collider->GetUpDirection();
-    expectNear(aimedAt(), rig.collider->GetDownCenter() - up * rig.collider->GetRadius());
-    expectNear(aimedAlong(), up);
+    expectAim(aimedAt(), rig.collider->GetDownCenter() - up * rig.collider->GetRadius());
+    expectAim(aimedAlong(), up);
     EXPECT_EQ(emitter->particleCount(), 15);
 
     // Disabled, it no longer hears the controller.
@@ -142,8 +138,8 @@ TEST_F(MovementParticlesTest, RunDustStartsAtTheLowThresholdAndDoublesAtTheHighO
         spawner.physicsStep();
         EXPECT_EQ(emitter->particleCount(), c.emitted) << "speed " << c.speed;
     }
-    expectNear(aimedAt(), rig.collider->GetGroundedInfo().GetPoint());
-    expectNear(aimedAlong(), {0.0f, 1.0f, 0.0f});
+    expectAim(aimedAt(), rig.collider->GetGroundedInfo().GetPoint());
+    expectAim(aimedAlong(), {0.0f, 1.0f, 0.0f});
 
     emitter->clear();
     rig.collider->GetGroundedInfo().m_IsGrounded = false;
@@ -174,8 +170,8 @@ TEST_F(MovementParticlesTest, WallDustNeedsTwoWallRaysAndTheSpeedAlongTheWall) {
         spawner.physicsStep();
         EXPECT_EQ(emitter->particleCount(), c.emitted) << c.rays << " rays at " << c.velocity.x << ", " << c.velocity.y;
     }
-    expectNear(aimedAt(), {0.25f, 1.5f, 0.0f});
-    expectNear(aimedAlong(), {-1.0f, 0.0f, 0.0f});
+    expectAim(aimedAt(), {0.25f, 1.5f, 0.0f});
+    expectAim(aimedAlong(), {-1.0f, 0.0f, 0.0f});
 }
 
 TEST_F(MovementParticlesTest, BubblesRiseEveryStepInWaterFromWhereTheEmitterSits) {
@@ -190,7 +186,7 @@ TEST_F(MovementParticlesTest, BubblesRiseEveryStepInWaterFromWhereTheEmitterSits
     spawner.physicsStep();
     spawner.physicsStep();
     EXPECT_EQ(emitter->particleCount(), 4);
-    expectNear(aimedAt(), {1.0f, 2.0f, 0.0f});
+    expectAim(aimedAt(), {1.0f, 2.0f, 0.0f});
 }
 
 }  // namespace

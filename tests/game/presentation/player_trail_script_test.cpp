@@ -16,7 +16,7 @@ using namespace ability_test;
 
 namespace {
 
-constexpr double kFrame = 0.005;
+constexpr double kTrailFrame = 0.005;
 
 // The sprite object is moved by hand; the speed that gates the copies comes from a body
 // whose velocity nothing changes (its controller is off).
@@ -62,12 +62,12 @@ struct TrailTest : AbilityTest {
     // Runs `seconds`, moving the sprite at `speed` (the body reports the same speed).
     void run(double seconds, float speed) {
         rig.collider->SetVelocity({speed, 0.0f});
-        const int frames = static_cast<int>(seconds / kFrame + 0.5);
+        const int frames = static_cast<int>(seconds / kTrailFrame + 0.5);
         for (int i = 0; i < frames; ++i) {
-            pivot->transform().setPosition({pivot->transform().position().x + speed * static_cast<float>(kFrame), 2, 0});
+            pivot->transform().setPosition({pivot->transform().position().x + speed * static_cast<float>(kTrailFrame), 2, 0});
             spriteX.push_back({clock, sprite->transform().position().x});
-            world->runFrame(kFrame);
-            clock += kFrame;
+            world->runFrame(kTrailFrame);
+            clock += kTrailFrame;
             for (FadeScript* f : world->findObjectsOfType<FadeScript>()) {
                 bool known = false;
                 for (const Copy& c : copies) known = known || c.object.get() == &f->gameObject();
@@ -94,14 +94,14 @@ TEST_F(TrailTest, CopiesEverySixHundredthsWhereTheSpriteWasThreeHundredthsBefore
     run(0.5, 5.0f);
     ASSERT_GE(copies.size(), 6u);
     // The first run had no recorded position yet, so the first copy comes one period later.
-    EXPECT_NEAR(copies.front().made, 0.06, 2 * kFrame);
-    for (std::size_t i = 1; i < copies.size(); ++i) EXPECT_NEAR(copies[i].made - copies[i - 1].made, 0.06, 2 * kFrame);
+    EXPECT_NEAR(copies.front().made, 0.06, 2 * kTrailFrame);
+    for (std::size_t i = 1; i < copies.size(); ++i) EXPECT_NEAR(copies[i].made - copies[i - 1].made, 0.06, 2 * kTrailFrame);
     for (const Copy& c : copies) {
-        EXPECT_NEAR(c.position.x, xAt(c.made - 0.03), 5.0f * 2 * kFrame) << "made at " << c.made;
+        EXPECT_NEAR(c.position.x, xAt(c.made - 0.03), 5.0f * 2 * kTrailFrame) << "made at " << c.made;
         EXPECT_EQ(c.sprite, "Run_0");
         EXPECT_EQ(c.scaleX, 1.0f);
         if (c.removed >= 0.0) {
-            EXPECT_NEAR(c.removed - c.made, 0.26, 2 * kFrame);
+            EXPECT_NEAR(c.removed - c.made, 0.26, 2 * kTrailFrame);
         }
     }
     EXPECT_GE(copies.front().removed, 0.0) << "the first copies have gone";
