@@ -49,15 +49,26 @@ public:
     template <class T>
     T* getComponent() const {
         for (const auto& c : components_)
-            if (auto* t = dynamic_cast<T*>(c.get())) return t;
+            if (T* t = as<T>(c.get())) return t;
         return nullptr;
     }
     template <class T>
     std::vector<T*> getComponents() const {
         std::vector<T*> out;
         for (const auto& c : components_)
-            if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+            if (T* t = as<T>(c.get())) out.push_back(t);
         return out;
+    }
+    // `c` as a T, or null. A final component class is told by its type alone (its type
+    // name first, then its type), which costs far less than a dynamic_cast.
+    template <class T>
+    static T* as(Component* c) {
+        if constexpr (std::is_final_v<T> && std::is_base_of_v<Component, T> && requires { T::kTypeName; }) {
+            if (c->typeName() != T::kTypeName || typeid(*c) != typeid(T)) return nullptr;
+            return static_cast<T*>(c);
+        } else {
+            return dynamic_cast<T*>(c);
+        }
     }
     template <class T>
     T* getComponentInChildren(bool includeInactive = false) const;

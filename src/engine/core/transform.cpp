@@ -95,7 +95,10 @@ void Transform::setParent(Transform* parent, bool keepWorldPose) {
     Transform* old = parent_;
     detachFromParent();
     parent_ = parent;
-    if (parent_) parent_->children_.push_back(this);
+    if (parent_) {
+        parent_->children_.push_back(this);
+        if (watchedBelow_ > 0) parent_->countWatches(watchedBelow_);
+    }
     if (keepWorldPose) {
         if (parent_) {
             localPosition_ = parent_->inverseTransformPoint(p);
@@ -113,6 +116,7 @@ void Transform::setParent(Transform* parent, bool keepWorldPose) {
 
 void Transform::detachFromParent() {
     if (!parent_) return;
+    if (watchedBelow_ > 0) parent_->countWatches(-watchedBelow_);
     auto& siblings = parent_->children_;
     siblings.erase(std::remove(siblings.begin(), siblings.end(), this), siblings.end());
     parent_ = nullptr;
@@ -212,14 +216,29 @@ void Transform::rotate(Vec3 eulerDegrees, Space space) {
         setRotation(q * rotation());
 }
 
+void Transform::addWatch() {
+    ++watchers_;
+    countWatches(1);
+}
+
+void Transform::removeWatch() {
+    --watchers_;
+    countWatches(-1);
+}
+
+void Transform::countWatches(int delta) {
+    for (Transform* t = this; t; t = t->parent_) t->watchedBelow_ += delta;
+}
+
 void Transform::markMoved() {
     worldDirty_ = true;
-    ++version_;
     if (watchers_ > 0 && !queued_) {
         queued_ = true;
         gameObject().world().queueMoved(*this);
     }
-    for (Transform* c : children_) c->markMoved();
+    // A stale child has stale descendants already; only watched ones still need queueing.
+    for (Transform* c : children_)
+        if (!c->worldDirty_ || c->watchedBelow_ > 0) c->markMoved();
 }
 
 void Transform::visitFields(FieldVisitor& visitor) {

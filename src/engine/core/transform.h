@@ -14,7 +14,9 @@ enum class Space { World, Self };
 
 // Position, rotation and scale of a scene object, relative to its parent.
 // World values are cached and recomputed lazily. Any change marks this transform and its
-// subtree as moved, which the physics layer uses to refresh its bounds.
+// subtree as moved, which the physics layer uses to refresh its bounds. A transform whose
+// world values are stale has stale descendants too, so marking stops at a stale subtree
+// that holds nothing watched: moving an object with many children costs little.
 class Transform final : public Component {
     QM_COMPONENT(Transform)
 
@@ -73,12 +75,10 @@ public:
     void rotate(Vec3 axis, float degrees, Space space = Space::Self);
     void rotate(Vec3 eulerDegrees, Space space = Space::Self);
 
-    // Increases whenever the world pose of this transform may have changed.
-    std::uint64_t version() const { return version_; }
     // Moved-notification hook for the physics layer: while watched, a move queues this
     // transform once in the world's moved list.
-    void addWatch() { ++watchers_; }
-    void removeWatch() { --watchers_; }
+    void addWatch();
+    void removeWatch();
     bool queuedAsMoved() const { return queued_; }
     void clearQueuedAsMoved() { queued_ = false; }
 
@@ -88,6 +88,8 @@ private:
     void markMoved();
     void refreshWorld() const;
     void detachFromParent();
+    // Adds `delta` watches to the counts of this transform and its ancestors.
+    void countWatches(int delta);
 
     Vec3 localPosition_{};
     Quat localRotation_{};
@@ -99,8 +101,8 @@ private:
     mutable Vec3 worldPosition_{};
     mutable Quat worldRotation_{};
     mutable Vec3 worldScale_{1.0f, 1.0f, 1.0f};
-    std::uint64_t version_ = 0;
     int watchers_ = 0;
+    int watchedBelow_ = 0;  // watches on this transform and its descendants
     bool queued_ = false;
 
     friend class World;

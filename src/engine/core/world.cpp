@@ -221,6 +221,7 @@ void World::setActive(GameObject& go, bool active) {
 }
 
 void World::transformReparented(Transform& t, Transform* oldParent) {
+    ++hierarchyVersion_;
     GameObject& go = t.gameObject();
     if (!oldParent && t.parent_) std::erase(roots_, &go);
     if (oldParent && !t.parent_) {

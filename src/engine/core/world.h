@@ -155,6 +155,9 @@ public:
     void setComponentEnabled(Component& component, bool enabled);
     void componentAdded(Component& component);
     void transformReparented(Transform& transform, Transform* oldParent);
+    // Bumped whenever any transform changes parent, so that what depends on ancestry
+    // (a collider's rigid body) is looked up again only then.
+    std::uint64_t hierarchyVersion() const { return hierarchyVersion_; }
     void queueMoved(Transform& transform);
     // Transforms moved since the last call (each once), for bounds refresh. The second
     // form swaps them into `out` (cleared first), so buffers are reused.
@@ -220,6 +223,7 @@ private:
     std::vector<TimedDestroy> timedDestroys_;
     std::vector<Ref<Transform>> moved_;
     std::uint64_t nextSequence_ = 1;
+    std::uint64_t hierarchyVersion_ = 0;
     int creationScene_ = 0;
     CallbackList stepListeners_;
     CallbackList frameStartListeners_;

@@ -50,6 +50,10 @@ struct PhysicsWorld::Impl {
         ProxyId treeId = kNullProxy;
         bool live = false;
         bool dirty = false;
+        // The (hierarchy version, body epoch) at which `body` was looked up; it is looked
+        // up again only when either changed, not on every move.
+        std::uint64_t bodyHierarchy = ~0ull;
+        std::uint64_t bodyEpoch = ~0ull;
     };
     struct PairState {
         PairKey key;
@@ -75,6 +79,7 @@ struct PhysicsWorld::Impl {
     // that can start a pair, so static geometry costs nothing per step.
     std::vector<int> movers;
     std::size_t liveCount = 0;
+    std::uint64_t bodyEpoch = 0;  // bumped whenever a rigid body comes or goes
     std::vector<int> dirtyIds;
     std::unordered_map<const Transform*, std::vector<int>> byTransform;
     std::unordered_map<std::uint64_t, int> byCollider;  // collider instance id -> proxy
@@ -116,9 +121,13 @@ struct PhysicsWorld::Impl {
         p.shape = p.collider->worldShape();
         p.bounds = boundsOf(p.shape);
         p.layer = p.collider->gameObject().layer();
-        Rigidbody* body = p.collider->attachedRigidbody();
-        if ((body != nullptr) != (p.body != nullptr)) setMover(id, body != nullptr);
-        p.body = body;
+        if (p.bodyHierarchy != world.hierarchyVersion() || p.bodyEpoch != bodyEpoch) {
+            Rigidbody* body = p.collider->attachedRigidbody();
+            if ((body != nullptr) != (p.body != nullptr)) setMover(id, body != nullptr);
+            p.body = body;
+            p.bodyHierarchy = world.hierarchyVersion();
+            p.bodyEpoch = bodyEpoch;
+        }
         p.dirty = false;
         if (p.treeId != kNullProxy && !tree.moveProxy(p.treeId, p.bounds) && !p.bounds.isValid()) {
             tree.destroyProxy(p.treeId);
@@ -359,6 +368,7 @@ void PhysicsWorld::colliderChanged(Collider& collider) {
 
 void PhysicsWorld::bodyChanged(Rigidbody& body, bool present) {
     Impl& m = *impl_;
+    ++m.bodyEpoch;
     std::erase(m.bodies, &body);
     if (present) m.bodies.push_back(&body);
     // The colliders it owns (or owned) are on its object and below.
@@ -387,13 +397,19 @@ namespace {
 
 // Logs the fixed error line and returns true when any argument is NaN or infinite. The
 // distance may be +infinity (unbounded) but not NaN.
+void logRejected(const char* query) {
+    Log::error(std::string("Physics ") + query + ": rejected a NaN or infinite argument");
+}
+
 bool rejectArguments(const char* query, std::initializer_list<Vec3> vectors, std::initializer_list<float> finites,
                      float distance = 0.0f) {
-    bool bad = std::isnan(distance);
-    for (Vec3 v : vectors) bad = bad || !finite(v);
-    for (float f : finites) bad = bad || !std::isfinite(f);
-    if (bad) Log::error(std::string("Physics ") + query + ": rejected a NaN or infinite argument");
-    return bad;
+    // x - x is 0 for every finite x and NaN for infinities and NaN: one sum tests them all.
+    float probe = 0.0f;
+    for (Vec3 v : vectors) probe += (v.x - v.x) + (v.y - v.y) + (v.z - v.z);
+    for (float f : finites) probe += f - f;
+    if (probe == 0.0f && !std::isnan(distance)) return false;
+    logRejected(query);
+    return true;
 }
 
 // A cast that can hit anything: a direction and a positive distance.

@@ -111,9 +111,9 @@ TEST(TransformTest, WorldPoseThroughParentsAndReparenting) {
     EXPECT_NEAR(child.transform().localPosition().y, 2.0f, 1e-5f) << "local values kept";
     EXPECT_EQ(world->find("P/C"), &child);
 
-    std::uint64_t v = child.transform().version();
+    Vec3 before = child.transform().position();
     parent.transform().translate({1, 0, 0}, Space::World);
-    EXPECT_GT(child.transform().version(), v) << "moving a parent marks the subtree moved";
+    EXPECT_NEAR(child.transform().position().x, before.x + 1.0f, 1e-5f) << "moving a parent moves the subtree";
 }
 
 TEST(TransformTest, MovedTransformsAreQueuedOnceWhileWatched) {
@@ -127,6 +127,37 @@ TEST(TransformTest, MovedTransformsAreQueuedOnceWhileWatched) {
     ASSERT_EQ(moved.size(), 1u);
     EXPECT_EQ(moved[0].get(), &b.transform());
     EXPECT_TRUE(world->takeMovedTransforms().empty());
+}
+
+// Marking stops at stale subtrees without watches: a watched transform deep under stale
+// ones is still queued on every move, also after it was reparented there.
+TEST(TransformTest, WatchedTransformsUnderStaleOnesAreQueuedOnEveryMove) {
+    auto world = test::makeWorld();
+    GameObject& root = world->createObject("Root");
+    GameObject& plain = world->createObject("Plain", &root.transform());
+    GameObject& middle = world->createObject("Middle", &root.transform());
+    GameObject& leaf = world->createObject("Leaf", &middle.transform());
+    GameObject& other = world->createObject("Other");
+    GameObject& moved = world->createObject("Moved", &other.transform());
+    leaf.transform().addWatch();
+    moved.transform().addWatch();
+    for (int i = 1; i <= 3; ++i) {
+        root.transform().setPosition({static_cast<float>(i), 0, 0});  // nothing reads poses between
+        auto queued = world->takeMovedTransforms();
+        ASSERT_EQ(queued.size(), 1u) << "move " << i;
+        EXPECT_EQ(queued[0].get(), &leaf.transform());
+    }
+    EXPECT_NEAR(plain.transform().position().x, 3.0f, 1e-6f);
+    EXPECT_NEAR(leaf.transform().position().x, 3.0f, 1e-6f);
+
+    moved.transform().setParent(&plain.transform(), false);
+    world->takeMovedTransforms();
+    root.transform().setPosition({5, 0, 0});
+    auto queued = world->takeMovedTransforms();
+    ASSERT_EQ(queued.size(), 2u);
+    other.transform().setPosition({9, 0, 0});
+    EXPECT_TRUE(world->takeMovedTransforms().empty()) << "the old parent no longer counts the watch";
+    EXPECT_NEAR(moved.transform().position().x, 5.0f, 1e-6f);
 }
 
 }  // namespace

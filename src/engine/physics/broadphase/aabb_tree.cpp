@@ -63,21 +63,6 @@ std::vector<ProxyPair> AabbTree::findPairs(std::span<const ProxyId> moved) const
     return pairs;
 }
 
-double AabbTree::sweepEntry(const Aabb& box, const Sweep& s, double maxT) {
-    // Branch-free slabs: an axis the sweep runs parallel to has a huge finite inverse, so
-    // an origin outside that slab gives entry and exit far beyond any distance.
-    double tEnter = 0.0, tExit = maxT;
-    const float* lo = &box.min.x;
-    const float* hi = &box.max.x;
-    for (int k = 0; k < 3; ++k) {
-        double t1 = (lo[k] - s.grow[k] - s.o[k]) * s.inv[k];
-        double t2 = (hi[k] + s.grow[k] - s.o[k]) * s.inv[k];
-        tEnter = std::max(tEnter, std::min(t1, t2));
-        tExit = std::min(tExit, std::max(t1, t2));
-    }
-    return tEnter <= tExit ? tEnter : -1.0;
-}
-
 ProxyId AabbTree::allocateNode() {
     if (m_freeList == kNullProxy) {
         m_nodes.emplace_back();

@@ -154,6 +154,27 @@ private:
     float m_margin;
 };
 
+// Branch-free slabs: an axis the sweep runs parallel to has a huge finite inverse, so an
+// origin outside that slab gives entry and exit far beyond any distance. The lower slab
+// face is the near one exactly when the inverse is not negative (the products keep their
+// order), so no min or max is needed to tell them apart. Inline: every sweep calls it
+// twice per visited node.
+inline double AabbTree::sweepEntry(const Aabb& box, const Sweep& s, double maxT) {
+    double tEnter = 0.0, tExit = maxT;
+    const float* lo = &box.min.x;
+    const float* hi = &box.max.x;
+    for (int k = 0; k < 3; ++k) {
+        const double a = (lo[k] - s.grow[k] - s.o[k]) * s.inv[k];
+        const double b = (hi[k] + s.grow[k] - s.o[k]) * s.inv[k];
+        const bool negative = s.inv[k] < 0.0;
+        const double tNear = negative ? b : a;
+        const double tFar = negative ? a : b;
+        if (tEnter < tNear) tEnter = tNear;
+        if (tFar < tExit) tExit = tFar;
+    }
+    return tEnter <= tExit ? tEnter : -1.0;
+}
+
 template <typename Visitor>
 void AabbTree::queryOverlap(const Aabb& box, Visitor&& visit) const {
     if (m_root == kNullProxy) return;
@@ -187,7 +208,24 @@ void AabbTree::querySweep(Vec3 origin, Vec3 direction, float maxDistance, Vec3 h
             {std::fabs(halfExtents.x), std::fabs(halfExtents.y), std::fabs(halfExtents.z)}};
     for (int k = 0; k < 3; ++k) s.inv[k] = s.d[k] != 0.0 ? 1.0 / s.d[k] : kParallel;
     double maxT = std::min(static_cast<double>(maxDistance), kUnbounded);
-    double rootT = sweepEntry(m_nodes[m_root].box, s, maxT);
+    // A box around the whole sweep, a little larger than the exact one: a node outside it
+    // cannot be entered, which six comparisons tell without the slab arithmetic. Most
+    // sweeps are short, so most of the nodes looked at end here.
+    Aabb reach;
+    float* reachLo = &reach.min.x;
+    float* reachHi = &reach.max.x;
+    for (int k = 0; k < 3; ++k) {
+        double end = s.o[k] + s.d[k] * maxT;
+        double lo = std::min(s.o[k], end) - s.grow[k];
+        double hi = std::max(s.o[k], end) + s.grow[k];
+        reachLo[k] = static_cast<float>(lo - (std::fabs(lo) * 1e-6 + 1e-6));
+        reachHi[k] = static_cast<float>(hi + (std::fabs(hi) * 1e-6 + 1e-6));
+    }
+    auto entry = [&](ProxyId id) {
+        const Aabb& box = m_nodes[id].box;
+        return box.overlaps(reach) ? sweepEntry(box, s, maxT) : -1.0;
+    };
+    double rootT = entry(m_root);
     if (rootT < 0.0) return;
     NodeStack stack;
     stack.push(m_root, rootT);
@@ -202,8 +240,8 @@ void AabbTree::querySweep(Vec3 origin, Vec3 direction, float maxDistance, Vec3 h
             if (next < maxT) maxT = next;
             continue;
         }
-        double t1 = sweepEntry(m_nodes[node.child1].box, s, maxT);
-        double t2 = sweepEntry(m_nodes[node.child2].box, s, maxT);
+        double t1 = entry(node.child1);
+        double t2 = entry(node.child2);
         // Push the farther child first so that the nearer one is visited first.
         if (t1 >= 0.0 && t2 >= 0.0 && t2 < t1) {
             stack.push(node.child1, t1);
