@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <map>
 #include <set>
 #include <string>
@@ -13,6 +14,7 @@
 #include "engine/physics/collision.h"
 #include "engine/physics/broadphase/aabb_tree.h"
 #include "engine/physics/narrowphase.h"
+#include "engine/physics/query_cache.h"
 #include "engine/physics/rigidbody.h"
 
 namespace qm {
@@ -100,6 +102,13 @@ struct PhysicsWorld::Impl {
     PairList found, previous;
     std::vector<Ref<Component>> receivers;
     Collision collision;
+    QueryCache cache;
+
+    static std::uint32_t layerBit(int layer) { return layer >= 0 && layer < 32 ? 1u << layer : 0u; }
+    void noteChange(const Aabb& a, const Aabb& b, std::uint32_t layers) {
+        cache.noteChange(a.isValid() && b.isValid() ? Aabb::merged(a, b) : Aabb(Vec3{NAN, NAN, NAN}, Vec3{NAN, NAN, NAN}),
+                         layers);
+    }
 
     void markDirty(int id) {
         Proxy& p = proxies[id];
@@ -116,8 +125,24 @@ struct PhysicsWorld::Impl {
         if (!mover && present) movers.erase(pos);
     }
 
-    void refresh(int id) {
+    static bool sameShape(const Shape& a, const Shape& b) {
+        if (a.index() != b.index()) return false;
+        return std::visit(
+            [&](const auto& x) {
+                using T = std::decay_t<decltype(x)>;
+                return std::memcmp(&x, &std::get<T>(b), sizeof(T)) == 0;
+            },
+            a);
+    }
+
+    // Brings a proxy up to its collider. Any change a cast could see goes to the query
+    // cache's log (`log` false for a proxy that is new, which its adder logs).
+    void refresh(int id, bool log = true) {
         Proxy& p = proxies[id];
+        const Shape oldShape = p.shape;
+        const Aabb oldBounds = p.bounds;
+        const int oldLayer = p.layer;
+        Rigidbody* const oldBody = p.body;
         p.shape = p.collider->worldShape();
         p.bounds = boundsOf(p.shape);
         p.layer = p.collider->gameObject().layer();
@@ -129,6 +154,8 @@ struct PhysicsWorld::Impl {
             p.bodyEpoch = bodyEpoch;
         }
         p.dirty = false;
+        if (log && (!sameShape(oldShape, p.shape) || !(oldBounds == p.bounds) || oldLayer != p.layer || oldBody != p.body))
+            noteChange(oldBounds, p.bounds, layerBit(oldLayer) | layerBit(p.layer));
         if (p.treeId != kNullProxy && !tree.moveProxy(p.treeId, p.bounds) && !p.bounds.isValid()) {
             tree.destroyProxy(p.treeId);
             p.treeId = kNullProxy;
@@ -188,59 +215,122 @@ struct PhysicsWorld::Impl {
         visitSorted(ids, mask, triggers, fn);
     }
 
-    // Casts a shape whose start bounds are `start` along a unit direction and gathers the
-    // hits in creation order. A shape met at the start reports exactly -direction.
+    // The exact capsule cast against one shape (a named type: two queries share it).
+    struct CapsuleCast {
+        Vec3 p1, p2;
+        float radius;
+        Vec3 dir;
+        float maxDistance;
+        bool operator()(const Shape& s, narrowphase::CastHit& h) const {
+            return narrowphase::capsuleCast(s, p1, p2, radius, dir, maxDistance, h);
+        }
+    };
+
+    // One cast as the query cache sees it: its kind and arguments, where it starts and
+    // where it goes. `cast` is the exact test against one shape.
     template <class Cast>
-    void castAll(const Aabb& start, Vec3 direction, float maxDistance, LayerMask mask, TriggerRule rule, Cast cast,
-                 std::vector<RaycastHit>& hits) {
+    struct CastQuery {
+        QueryCache::Kind kind;
+        QueryCache::Key key;
+        Aabb start;
+        Vec3 direction;  // unit
+        float maxDistance;
+        Cast cast;
+    };
+
+    // Every proxy the sweep reaches, in collider creation order: the cached list when
+    // nothing it could meet has changed since, else a new one from the tree.
+    template <class Cast>
+    QueryCache::Entry& candidates(const CastQuery<Cast>& q, LayerMask mask) {
+        if (QueryCache::Entry* e = cache.find(q.kind, q.key, mask.value)) return *e;
+        QueryCache::Entry& e = cache.fill(q.kind, q.key, sweptBox(q));
         std::vector<int>& ids = queryIds;
         ids.clear();
-        tree.querySweep(start.center(), direction, maxDistance, start.halfExtents(), [&](ProxyId t, float max) {
+        tree.querySweep(q.start.center(), q.direction, q.maxDistance, q.start.halfExtents(), [&](ProxyId t, float max) {
             ids.push_back(static_cast<int>(tree.userData(t)));
             return max;
         });
-        visitSorted(ids, mask, hitsTriggers(rule), [&](const Proxy& p) {
-            narrowphase::CastHit h;
-            if (!cast(p.shape, h)) return;
-            hits.push_back(record(p, h, direction));
-        });
+        std::sort(ids.begin(), ids.end(), [this](int a, int b) { return proxies[a].order < proxies[b].order; });
+        for (int id : ids) e.candidates.push_back({id, proxies[id].order});
+        return e;
     }
 
-    // The nearest hit; among equally near ones the earliest created collider. The sweep
-    // is clipped at the nearest hit so far.
+    // A box holding everything the cast sweeps through, a little larger than exact.
     template <class Cast>
-    bool castClosest(const Aabb& start, Vec3 direction, float maxDistance, LayerMask mask, TriggerRule rule,
-                     Cast cast, RaycastHit& out) {
+    static Aabb sweptBox(const CastQuery<Cast>& q) {
+        const Vec3 end = q.start.center() + q.direction * std::min(q.maxDistance, 1e30f);
+        const Vec3 half = q.start.halfExtents();
+        Aabb box(Vec3::min(q.start.center(), end) - half, Vec3::max(q.start.center(), end) + half);
+        auto pad = [](float v) { return std::fabs(v) * 1e-5f + 1e-5f; };
+        box.min -= Vec3{pad(box.min.x), pad(box.min.y), pad(box.min.z)};
+        box.max += Vec3{pad(box.max.x), pad(box.max.y), pad(box.max.z)};
+        return box;
+    }
+
+    // The candidate's proxy when it is still the collider that was found and passes the
+    // filters, with its exact hit (worked out once per entry); null otherwise.
+    template <class Cast>
+    const Proxy* passingHit(QueryCache::Candidate& c, const CastQuery<Cast>& q, LayerMask mask, bool triggers,
+                            const narrowphase::CastHit*& hit) {
+        const Proxy& p = proxies[c.proxy];
+        if (p.order != c.order || !passes(p, mask, triggers)) return nullptr;
+        if (c.state == QueryCache::Candidate::State::Unknown) {
+            narrowphase::CastHit h;
+            c.state = q.cast(p.shape, h) ? QueryCache::Candidate::State::Hit : QueryCache::Candidate::State::Miss;
+            c.hit = h;
+        }
+        if (c.state != QueryCache::Candidate::State::Hit) return nullptr;
+        hit = &c.hit;
+        return &p;
+    }
+
+    // The hits of a cast in creation order. A shape met at the start reports exactly
+    // -direction.
+    template <class Cast>
+    void castAll(const CastQuery<Cast>& q, LayerMask mask, TriggerRule rule, std::vector<RaycastHit>& hits) {
+        const bool triggers = hitsTriggers(rule);
+        for (QueryCache::Candidate& c : candidates(q, mask).candidates) {
+            const narrowphase::CastHit* h = nullptr;
+            if (const Proxy* p = passingHit(c, q, mask, triggers, h)) hits.push_back(record(*p, *h, q.direction));
+        }
+    }
+
+    // The nearest hit; among equally near ones the earliest created collider.
+    template <class Cast>
+    bool castClosest(const CastQuery<Cast>& q, LayerMask mask, TriggerRule rule, RaycastHit& out) {
         const bool triggers = hitsTriggers(rule);
         const Proxy* best = nullptr;
-        narrowphase::CastHit bestHit;
-        tree.querySweep(start.center(), direction, maxDistance, start.halfExtents(), [&](ProxyId t, float max) {
-            const Proxy& p = proxies[static_cast<int>(tree.userData(t))];
-            narrowphase::CastHit h;
-            if (!passes(p, mask, triggers) || !cast(p.shape, h)) return max;
-            if (!best || h.distance < bestHit.distance || (h.distance == bestHit.distance && p.order < best->order)) {
-                best = &p;
+        const narrowphase::CastHit* bestHit = nullptr;
+        for (QueryCache::Candidate& c : candidates(q, mask).candidates) {
+            const narrowphase::CastHit* h = nullptr;
+            const Proxy* p = passingHit(c, q, mask, triggers, h);
+            if (p && (!best || h->distance < bestHit->distance)) {
+                best = p;
                 bestHit = h;
             }
-            return bestHit.distance;
-        });
+        }
         if (!best) return false;
-        out = record(*best, bestHit, direction);
+        out = record(*best, *bestHit, q.direction);
         return true;
     }
 
-    // Whether the cast hits anything at all; stops at the first hit.
     template <class Cast>
-    bool castAny(const Aabb& start, Vec3 direction, float maxDistance, LayerMask mask, TriggerRule rule, Cast cast) {
+    static CastQuery<Cast> makeQuery(QueryCache::Kind kind, QueryCache::Key key, const Aabb& start, Vec3 dir,
+                                     float maxDistance, Cast cast) {
+        return {kind, key, start, dir, maxDistance, cast};
+    }
+    static CastQuery<CapsuleCast> capsuleQuery(Vec3 p1, Vec3 p2, float radius, Vec3 direction, Vec3 dir, float maxDistance,
+                                        const Aabb& start);
+
+    // Whether the cast meets anything that `counts`.
+    template <class Cast, class Counts>
+    bool castAny(const CastQuery<Cast>& q, LayerMask mask, TriggerRule rule, Counts counts) {
         const bool triggers = hitsTriggers(rule);
-        bool found = false;
-        tree.querySweep(start.center(), direction, maxDistance, start.halfExtents(), [&](ProxyId t, float max) {
-            const Proxy& p = proxies[static_cast<int>(tree.userData(t))];
-            narrowphase::CastHit h;
-            if (passes(p, mask, triggers) && cast(p.shape, h)) found = true;
-            return found ? -1.0f : max;
-        });
-        return found;
+        for (QueryCache::Candidate& c : candidates(q, mask).candidates) {
+            const narrowphase::CastHit* h = nullptr;
+            if (passingHit(c, q, mask, triggers, h) && counts(*h)) return true;
+        }
+        return false;
     }
 
     RaycastHit record(const Proxy& p, const narrowphase::CastHit& h, Vec3 direction) const {
@@ -330,7 +420,8 @@ void PhysicsWorld::addCollider(Collider& collider) {
     p.collider = &collider;
     p.order = collider.creationSequence();
     p.live = true;
-    m.refresh(id);
+    m.refresh(id, false);
+    m.noteChange(p.bounds, p.bounds, Impl::layerBit(p.layer));
     collider.proxyId_ = id;
     collider.transform().addWatch();
     m.byTransform[&collider.transform()].push_back(id);
@@ -343,6 +434,7 @@ void PhysicsWorld::removeCollider(Collider& collider) {
     if (id < 0) return;
     Impl& m = *impl_;
     Impl::Proxy& p = m.proxies[id];
+    m.noteChange(p.bounds, p.bounds, Impl::layerBit(p.layer));
     p.live = false;
     if (p.treeId != kNullProxy) m.tree.destroyProxy(p.treeId);
     p.treeId = kNullProxy;
@@ -431,9 +523,12 @@ void PhysicsWorld::raycastAll(Vec3 origin, Vec3 direction, std::vector<RaycastHi
     Vec3 dir = unitDirection(direction);
     if (!castable(dir, maxDistance)) return;
     impl_->sync();
-    impl_->castAll(Aabb(origin, origin), dir, maxDistance, mask, triggers, [&](const Shape& s, narrowphase::CastHit& h) {
-        return narrowphase::raycast(s, origin, dir, maxDistance, h);
-    }, hits);
+    impl_->castAll(Impl::makeQuery(QueryCache::Kind::Ray, {origin.x, origin.y, origin.z, direction.x, direction.y, direction.z, maxDistance},
+                         Aabb(origin, origin), dir, maxDistance,
+                         [&](const Shape& s, narrowphase::CastHit& h) {
+                             return narrowphase::raycast(s, origin, dir, maxDistance, h);
+                         }),
+                   mask, triggers, hits);
 }
 
 bool PhysicsWorld::raycast(Vec3 origin, Vec3 direction, RaycastHit& hit, float maxDistance, LayerMask mask,
@@ -442,10 +537,11 @@ bool PhysicsWorld::raycast(Vec3 origin, Vec3 direction, RaycastHit& hit, float m
     Vec3 dir = unitDirection(direction);
     if (!castable(dir, maxDistance)) return false;
     impl_->sync();
-    return impl_->castClosest(Aabb(origin, origin), dir, maxDistance, mask, triggers,
-                              [&](const Shape& s, narrowphase::CastHit& h) {
-        return narrowphase::raycast(s, origin, dir, maxDistance, h);
-    }, hit);
+    return impl_->castClosest(
+        Impl::makeQuery(QueryCache::Kind::Ray, {origin.x, origin.y, origin.z, direction.x, direction.y, direction.z, maxDistance},
+              Aabb(origin, origin), dir, maxDistance,
+              [&](const Shape& s, narrowphase::CastHit& h) { return narrowphase::raycast(s, origin, dir, maxDistance, h); }),
+        mask, triggers, hit);
 }
 
 std::vector<RaycastHit> PhysicsWorld::sphereCastAll(Vec3 origin, float radius, Vec3 direction, float maxDistance,
@@ -464,9 +560,13 @@ void PhysicsWorld::sphereCastAll(Vec3 origin, float radius, Vec3 direction, floa
     impl_->sync();
     float r = std::fabs(radius);
     Aabb start = boundsOf(SphereShape{origin, r});
-    impl_->castAll(start, dir, maxDistance, mask, triggers, [&](const Shape& s, narrowphase::CastHit& h) {
-        return narrowphase::sphereCast(s, origin, r, dir, maxDistance, h);
-    }, hits);
+    impl_->castAll(Impl::makeQuery(QueryCache::Kind::Sphere,
+                         {origin.x, origin.y, origin.z, radius, direction.x, direction.y, direction.z, maxDistance},
+                         start, dir, maxDistance,
+                         [&](const Shape& s, narrowphase::CastHit& h) {
+                             return narrowphase::sphereCast(s, origin, r, dir, maxDistance, h);
+                         }),
+                   mask, triggers, hits);
 }
 
 std::vector<RaycastHit> PhysicsWorld::capsuleCastAll(Vec3 p1, Vec3 p2, float radius, Vec3 direction,
@@ -485,9 +585,17 @@ void PhysicsWorld::capsuleCastAll(Vec3 p1, Vec3 p2, float radius, Vec3 direction
     impl_->sync();
     float r = std::fabs(radius);
     Aabb start = boundsOf(CapsuleShape{p1, p2, r});
-    impl_->castAll(start, dir, maxDistance, mask, triggers, [&](const Shape& s, narrowphase::CastHit& h) {
-        return narrowphase::capsuleCast(s, p1, p2, r, dir, maxDistance, h);
-    }, hits);
+    impl_->castAll(Impl::capsuleQuery(p1, p2, radius, direction, dir, maxDistance, start), mask, triggers, hits);
+}
+
+PhysicsWorld::Impl::CastQuery<PhysicsWorld::Impl::CapsuleCast> PhysicsWorld::Impl::capsuleQuery(
+    Vec3 p1, Vec3 p2, float radius, Vec3 direction, Vec3 dir, float maxDistance, const Aabb& start) {
+    return {QueryCache::Kind::Capsule,
+            {p1.x, p1.y, p1.z, p2.x, p2.y, p2.z, radius, direction.x, direction.y, direction.z, maxDistance},
+            start,
+            dir,
+            maxDistance,
+            {p1, p2, std::fabs(radius), dir, maxDistance}};
 }
 
 bool PhysicsWorld::capsuleCast(Vec3 p1, Vec3 p2, float radius, Vec3 direction, float maxDistance, LayerMask mask,
@@ -500,9 +608,8 @@ bool PhysicsWorld::capsuleCast(Vec3 p1, Vec3 p2, float radius, Vec3 direction, f
     Aabb start = boundsOf(CapsuleShape{p1, p2, r});
     // Only what the capsule would run into counts: shapes it already touches or overlaps
     // where it starts do not block the move (callers that care ask checkCapsule).
-    return impl_->castAny(start, dir, maxDistance, mask, triggers, [&](const Shape& s, narrowphase::CastHit& h) {
-        return narrowphase::capsuleCast(s, p1, p2, r, dir, maxDistance, h) && !h.initialOverlap;
-    });
+    return impl_->castAny(Impl::capsuleQuery(p1, p2, radius, direction, dir, maxDistance, start), mask, triggers,
+                          [](const narrowphase::CastHit& h) { return !h.initialOverlap; });
 }
 
 bool PhysicsWorld::checkCapsule(Vec3 p1, Vec3 p2, float radius, LayerMask mask, TriggerRule triggers) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <functional>
+#include <memory>
 #include <utility>
 #include <vector>
 
@@ -17,6 +18,10 @@ public:
     void Raise() const;
 
 private:
-    std::vector<std::pair<int, Listener>> m_Listeners;
+    // Shared, so that a raise can hold on to the listeners present when it started
+    // without copying them (a jump must not touch the heap).
+    std::vector<std::pair<int, std::shared_ptr<const Listener>>> m_Listeners;
+    mutable std::vector<std::shared_ptr<const Listener>> m_Raising;  // kept for its capacity
+    mutable bool m_InRaise = false;
     int m_NextId = 1;
 };

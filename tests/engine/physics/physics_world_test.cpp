@@ -442,6 +442,88 @@ TEST(PhysicsWorldFreshness, ShapeEnableActiveAndLayerChangesTakeEffectAtOnce) {
     }
 }
 
+// The world remembers recent casts and answers the same cast again from memory while
+// nothing it could meet has changed. A cast repeated after each kind of change must answer
+// exactly what a cast never asked before answers (the same cast with its direction scaled
+// by a new power of two: the same unit direction, another cache key).
+TEST(PhysicsWorldFreshness, RepeatedCastsAnswerLikeFreshOnesAfterEveryKindOfChange) {
+    struct Change {
+        const char* what;
+        std::function<void(PhysicsScene&, BoxCollider& near, BoxCollider& far)> apply;
+    };
+    const Change changes[] = {
+        {"nothing", [](PhysicsScene&, BoxCollider&, BoxCollider&) {}},
+        {"moved into the path", [](PhysicsScene&, BoxCollider&, BoxCollider& f) { f.transform().setPosition({0, -2, 0}); }},
+        {"moved out of the path", [](PhysicsScene&, BoxCollider& n, BoxCollider&) { n.transform().setPosition({9, 0, 0}); }},
+        {"moved a hair", [](PhysicsScene&, BoxCollider& n, BoxCollider&) { n.transform().setPosition({0.001f, 0, 0}); }},
+        {"resized", [](PhysicsScene&, BoxCollider& n, BoxCollider&) { n.setSize({1, 3, 1}); }},
+        {"turned", [](PhysicsScene&, BoxCollider& n, BoxCollider&) { n.transform().setRotation(Quat::euler(0, 0, 30)); }},
+        {"layer changed", [](PhysicsScene&, BoxCollider& n, BoxCollider&) { n.gameObject().setLayer(2); }},
+        {"made a trigger", [](PhysicsScene&, BoxCollider& n, BoxCollider&) { n.isTrigger = true; }},
+        {"disabled", [](PhysicsScene&, BoxCollider& n, BoxCollider&) { n.setEnabled(false); }},
+        {"given a body", [](PhysicsScene&, BoxCollider& n, BoxCollider&) { n.gameObject().addComponent<Rigidbody>(); }},
+        {"replaced far away", [](PhysicsScene& s, BoxCollider& n, BoxCollider&) {
+             n.setEnabled(false);  // its slot goes to the next collider
+             s.box("Elsewhere", {40, 40, 0});
+         }},
+        {"replaced in the path", [](PhysicsScene& s, BoxCollider& n, BoxCollider&) {
+             n.setEnabled(false);
+             s.box("Instead", {0, -1, 0});
+         }},
+    };
+    const TriggerRule rules[] = {TriggerRule::UseGlobal, TriggerRule::Collide};
+    for (const Change& c : changes) {
+        SCOPED_TRACE(c.what);
+        PhysicsScene s;
+        auto& near = s.box("Near", {0, 0, 0});
+        auto& far = s.box("Far", {6, -2, 0});
+        s.box("Floor", {0, -4, 0}, {20, 1, 1});
+        float scale = 1.0f;
+        // Every cast kind down through the boxes, with two masks and both trigger rules.
+        auto castAll = [&](bool fresh) {
+            std::vector<std::string> out;
+            const float k = fresh ? (scale *= 2.0f) : 1.0f;
+            const Vec3 down = Vec3::down() * k;
+            for (LayerMask mask : {LayerMask::all(), s.physics.defaultRaycastLayers()})
+                for (TriggerRule rule : rules) {
+                    RaycastHit hit;
+                    bool any = s.physics.raycast({0, 5, 0}, down, hit, 20.0f, mask, rule);
+                    out.push_back(any ? hit.collider->gameObject().name() + " " + std::to_string(hit.distance) : "-");
+                    for (const auto& h : s.physics.sphereCastAll({0.2f, 5, 0}, 0.4f, down, 20.0f, mask, rule))
+                        out.push_back(h.collider->gameObject().name() + " " + std::to_string(h.distance));
+                    for (const auto& h : s.physics.capsuleCastAll({0, 5, 0}, {0, 6, 0}, 0.5f, down, 20.0f, mask, rule))
+                        out.push_back(h.collider->gameObject().name() + " " + std::to_string(h.normal.y));
+                    out.push_back(s.physics.capsuleCast({0, 5, 0}, {0, 6, 0}, 0.5f, down, 20.0f, mask, rule) ? "y" : "n");
+                }
+            return out;
+        };
+        castAll(false);
+        c.apply(s, near, far);
+        EXPECT_EQ(castAll(false), castAll(true));
+        test::stepFrames(*s.world, 1);
+        EXPECT_EQ(castAll(false), castAll(true)) << "after a frame";
+    }
+}
+
+// A remembered cast serves every mask. A collider on a layer the asking mask leaves out
+// may go and its slot go to a new collider elsewhere: the remembered hit must not be
+// passed off as the newcomer's.
+TEST(PhysicsWorldFreshness, ARememberedHitIsNotHandedToTheColliderThatTookItsSlot) {
+    PhysicsScene s;
+    auto& hidden = s.box("Hidden", {0, 0, 0});
+    hidden.gameObject().setLayer(2);  // "Ignore Raycast": outside the default mask
+    s.box("Floor", {0, -4, 0}, {20, 1, 1});
+    const LayerMask everything = LayerMask::all(), usual = s.physics.defaultRaycastLayers();
+    RaycastHit hit;
+    ASSERT_TRUE(s.physics.raycast({0, 5, 0}, Vec3::down(), hit, 20.0f, everything));
+    EXPECT_EQ(hit.collider, &hidden);
+    hidden.setEnabled(false);
+    auto& newcomer = s.box("Newcomer", {30, 30, 0});
+    ASSERT_TRUE(s.physics.raycast({0, 5, 0}, Vec3::down(), hit, 20.0f, usual));
+    EXPECT_EQ(hit.collider->gameObject().name(), "Floor");
+    EXPECT_NE(hit.collider, &newcomer);
+}
+
 TEST(PhysicsWorldFreshness, DestroyedCollidersAreGoneAfterTheFrame) {
     PhysicsScene s;
     auto& a = s.box("A", {0, 0, 0});
