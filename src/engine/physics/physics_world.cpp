@@ -21,8 +21,6 @@ namespace qm {
 
 namespace {
 
-bool finite(Vec3 v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
-
 // A direction that is already unit to float rounding is kept as given, so that an
 // initial-overlap normal is exactly the negated argument; others are normalised.
 Vec3 unitDirection(Vec3 v) {
@@ -251,7 +249,7 @@ struct PhysicsWorld::Impl {
             return max;
         });
         std::sort(ids.begin(), ids.end(), [this](int a, int b) { return proxies[a].order < proxies[b].order; });
-        for (int id : ids) e.candidates.push_back({id, proxies[id].order});
+        for (int id : ids) e.candidates.push_back({id, proxies[id].order, QueryCache::Candidate::State::Unknown, {}});
         return e;
     }
 
