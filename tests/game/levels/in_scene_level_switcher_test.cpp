@@ -10,6 +10,7 @@
 #include "game/levels/level_start_subscription.h"
 #include "game/levels/level_transition.h"
 #include "game/levels/respawn_point_setter.h"
+#include "game/levels/screenshot_taker.h"
 #include "level_test_scene.h"
 
 namespace {
@@ -305,6 +306,41 @@ TEST_F(LevelTest, GetFindsTheSwitcherOfItsOwnWorld) {
     auto other = collision_test::makeWorld();
     EXPECT_EQ(InSceneLevelSwitcher::Get(*other), nullptr);
     EXPECT_EQ(InSceneLevelSwitcher::Get(*scene->world), scene->switcher);
+}
+
+}  // namespace
+
+namespace {
+
+struct Camera : qm::Component, ScreenshotTaker {
+    QM_COMPONENT(Camera)
+public:
+    std::vector<int> levels;
+    InSceneLevelSwitcher* switcher = nullptr;
+    void TakeScreenshot() override { levels.push_back(switcher->m_CurrentIndex); }
+};
+
+TEST_F(LevelTest, TheLevelTourStartsLevelsElevenToTwentyNineAndPhotographsEach) {
+    scene = makeScene();
+    Scene& s = *scene;
+    Camera* camera = nullptr;
+    {
+        qm::World::CreationBatch batch(*s.world);
+        for (int i = 3; i < 30; ++i) {  // 30 levels, all starting at level 0's start
+            qm::GameObject& go = s.world->createObject("Extra Level " + std::to_string(i));
+            InSceneLevel& level = go.addComponent<InSceneLevel>();
+            level.m_StartPoint = s.levels[0]->m_StartPoint;
+            s.switcher->m_Levels.push_back(&level);
+        }
+        camera = &s.switcher->gameObject().addComponent<Camera>();
+        camera->switcher = s.switcher;
+    }
+    s.frames(1);
+    s.switcher->xunhuanJie();
+    s.frames(10 + 19 * 35 + 20, 0.1);  // 1 s, then 3.5 s a level
+    std::vector<int> expected;
+    for (int n = 11; n <= 29; ++n) expected.push_back(n);
+    EXPECT_EQ(camera->levels, expected);
 }
 
 }  // namespace
