@@ -67,7 +67,7 @@ void HouseBannerView::show() {
     const Vec2 edge{0.5f, top ? 1.0f : 0.0f};
     const Vec2 size{static_cast<float>(size_.width) * kDensity, static_cast<float>(size_.height) * kDensity};
     GameObject& box = OverlayBuilder::element(root, "Banner", edge, edge, {0.0f, 0.0f}, size);
-    OverlayBuilder::panel(box, OverlayBuilder::kNight);
+    OverlayBuilder::panel(box);
     UiButton& button = box.addComponent<UiButton>();
     button.targetGraphic = &box;
     UiCall call;

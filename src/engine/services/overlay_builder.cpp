@@ -54,8 +54,22 @@ UiButton& OverlayBuilder::button(GameObject& parent, const std::string& name, co
     image.sliceBorder = 16.0f;
     image.sliceScale = 0.75f;
     label(go, text, 26.0f, kText);
+    // The menus' gold frame while the button has the keyboard focus.
+    GameObject& focus = parent.world().createObject("Focus", &go.transform());
+    UiRect& rect = focus.addComponent<UiRect>();
+    rect.anchorMin = {0.0f, 0.0f};
+    rect.anchorMax = {1.0f, 1.0f};
+    rect.sizeDelta = {14.0f, 14.0f};
+    UiImage& frame = focus.addComponent<UiImage>();
+    frame.sprite = "UiFrame";
+    frame.type = UiImageType::Sliced;
+    frame.sliceBorder = 16.0f;
+    frame.sliceScale = 0.75f;
+    frame.raycastTarget = false;
+    focus.setActive(false);
     UiButton& b = go.addComponent<UiButton>();
     b.targetGraphic = &go;
+    b.selectionMark = &focus;
     b.highlightedColor = Color(0.86f, 0.84f, 1.0f, 1.0f);
     b.selectedColor = Color(1.0f, 0.96f, 0.86f, 1.0f);
     b.pressedColor = Color(0.7f, 0.66f, 0.86f, 1.0f);

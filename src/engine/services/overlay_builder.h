@@ -25,7 +25,6 @@ public:
     static constexpr int kPopupOrder = 950;
     static constexpr int kDialogOrder = 1000;
 
-    static constexpr Color kNight = Color::rgb8(30, 26, 70, 240);
     static constexpr Color kMoon = Color::rgb8(255, 244, 214);
     static constexpr Color kGold = Color::rgb8(255, 226, 140);
     static constexpr Color kText = Color(0.96f, 0.94f, 1.0f, 1.0f);
@@ -35,7 +34,7 @@ public:
     static GameObject& element(GameObject& parent, const std::string& name, Vec2 anchor, Vec2 pivot, Vec2 position,
                                Vec2 size);
     // The menus' rounded panel, tinted.
-    static UiImage& panel(GameObject& go, Color color);
+    static UiImage& panel(GameObject& go, Color color = Color::white());
     static UiText& label(GameObject& go, const std::string& text, float fontSize, Color color);
     // A menu button whose click runs `function` of `component` on `target`.
     static UiButton& button(GameObject& parent, const std::string& name, const std::string& text, Vec2 position,

@@ -48,10 +48,11 @@ ServicePopup& ServicePopup::show(World& world, const std::string& heading, const
     root.addComponent<UiGroup>().alpha = 0.0f;
 
     const Vec2 anchor = gravityAnchor(gravity);
-    // A margin from the screen's edge towards its middle.
-    const Vec2 margin{(0.5f - anchor.x) * 48.0f, (0.5f - anchor.y) * 48.0f};
+    // A margin from the screen's edge towards its middle; at the top or the bottom it
+    // clears a banner there.
+    const Vec2 margin{(0.5f - anchor.x) * 48.0f, (0.5f - anchor.y) * 2.0f * kEdgeMargin};
     GameObject& box = OverlayBuilder::element(root, "Box", anchor, anchor, margin, {500.0f, 92.0f});
-    OverlayBuilder::panel(box, OverlayBuilder::kNight).raycastTarget = false;
+    OverlayBuilder::panel(box).raycastTarget = false;
     const Vec2 centre{0.5f, 0.5f};
     GameObject& top = OverlayBuilder::element(box, "Heading", centre, centre, {0.0f, 20.0f}, {460.0f, 28.0f});
     OverlayBuilder::label(top, heading, 19.0f, OverlayBuilder::kGold);

@@ -16,6 +16,8 @@ class ServicePopup final : public Component {
 public:
     static constexpr float kFadeSeconds = 0.3f;
     static constexpr float kShowSeconds = 3.5f;
+    // Canvas units between the popup and the top or bottom edge.
+    static constexpr float kEdgeMargin = 96.0f;
 
     // Placed by `gravity` (see PopupGravity) on a canvas of its own.
     static ServicePopup& show(World& world, const std::string& heading, const std::string& text, int gravity);

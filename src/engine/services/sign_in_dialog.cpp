@@ -43,7 +43,7 @@ SignInDialog& SignInDialog::open(World& world, const std::string& name, Answer a
 
     const Vec2 centre{0.5f, 0.5f};
     GameObject& box = OverlayBuilder::element(shade, "Box", centre, centre, {0.0f, 0.0f}, {560.0f, 330.0f});
-    OverlayBuilder::panel(box, OverlayBuilder::kNight);
+    OverlayBuilder::panel(box);
     GameObject& title = OverlayBuilder::element(box, "Title", centre, centre, {0.0f, 118.0f}, {480.0f, 48.0f});
     OverlayBuilder::label(title, "Sign in", 34.0f, OverlayBuilder::kGold);
     GameObject& prompt = OverlayBuilder::element(box, "Prompt", centre, centre, {0.0f, 68.0f}, {480.0f, 32.0f});

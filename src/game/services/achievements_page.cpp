@@ -7,6 +7,7 @@
 #include "engine/services/play_services.h"
 #include "engine/ui/ui_text.h"
 #include "game/services/google_manager.h"
+#include "game/ui/menu_settings.h"
 
 namespace {
 
@@ -50,9 +51,10 @@ void AchievementsPage::Refresh() {
     ClearRows();
     m_ShownSignedIn = SignedIn();
     qm::PlayServices& services = qm::PlayServices::of(world());
+    const Texts& texts = MenuSettings::chinese(world()) ? kChinese : kEnglish;
     if (qm::UiText* name = player.get()) {
         const auto account = m_ShownSignedIn ? services.lastSignedInAccount() : std::nullopt;
-        name->text = account ? "Signed in as " + account->displayName : kSignedOut;
+        name->text = account ? texts.signedInAs + account->displayName : texts.signedOut;
     }
     const qm::GameObject* templ = rowTemplate.get();
     qm::Transform* parent = rows.get();
@@ -65,7 +67,7 @@ void AchievementsPage::Refresh() {
         row.transform().setLocalPosition({0.0f, -rowSpacing * static_cast<float>(i), 0.0f});
         const bool unlocked = r.unlocked && m_ShownSignedIn;
         SetText(row, "Title", r.title, unlocked ? kUnlockedColor : kLockedColor);
-        SetText(row, "Date", unlocked ? r.unlockedAt.substr(0, 10) : kLocked, unlocked ? kUnlockedColor : kLockedColor);
+        SetText(row, "Date", unlocked ? r.unlockedAt.substr(0, 10) : texts.locked, unlocked ? kUnlockedColor : kLockedColor);
         row.setActive(true);
         m_Rows.emplace_back(&row);
     }

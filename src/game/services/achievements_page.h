@@ -13,13 +13,20 @@ class UiText;
 // `rowTemplate` (an inactive object with the texts "Title" and "Date" below it) under
 // `rows`, `rowSpacing` apart from the top down; an unlocked one shows its date, a locked
 // one "Locked". `player` names the signed-in player. The list is read from the game
-// services whenever the page opens and again when the player signs in or out meanwhile.
+// services whenever the page opens and again when the player signs in or out meanwhile;
+// the page's own texts follow the menus' language.
 class AchievementsPage final : public qm::Component {
     QM_COMPONENT(AchievementsPage)
 
 public:
-    static constexpr const char* kLocked = "Locked";
-    static constexpr const char* kSignedOut = "Not signed in: sign in to keep achievements";
+    // The page's texts in English and in Chinese.
+    struct Texts {
+        const char* locked;
+        const char* signedInAs;
+        const char* signedOut;
+    };
+    static constexpr Texts kEnglish{"Locked", "Signed in as ", "Not signed in: sign in to earn achievements"};
+    static constexpr Texts kChinese{"未解锁", "已登录：", "未登录：登录后即可获得成就"};
 
     qm::Ref<qm::GameObject> rowTemplate;
     qm::Ref<qm::Transform> rows;

@@ -195,7 +195,7 @@ TEST(DesktopPlayServicesTest, AnUnlockIsKeptWithItsDateAndAnnouncedOnce) {
     UiFrame frame;
     ASSERT_TRUE(UiCanvas::frameOf(popup->gameObject().transform().find("Box")->gameObject(), {1280.0f, 720.0f}, frame));
     EXPECT_FLOAT_EQ(frame.canvasRect().center().x, 640.0f);
-    EXPECT_GT(frame.canvasRect().y, 600.0f);
+    EXPECT_FLOAT_EQ(frame.canvasRect().yMax(), 720.0f - ServicePopup::kEdgeMargin);
     // Shown one after the other, each for its time on the real clock.
     run.frames(static_cast<int>((ServicePopup::kShowSeconds + 2 * ServicePopup::kFadeSeconds) * 60.0f) + 2);
     ASSERT_NE(run.services->popup(), nullptr);

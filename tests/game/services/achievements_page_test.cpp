@@ -7,9 +7,11 @@
 
 #include "engine/services/desktop_play_services.h"
 #include "engine/services/sign_in_dialog.h"
+#include "engine/settings/settings_store.h"
 #include "engine/ui/ui_text.h"
 #include "game/services/google_manager.h"
 #include "service_doubles.h"
+#include "support/temp_dir.h"
 #include "support/test_world.h"
 
 namespace {
@@ -45,8 +47,8 @@ TEST(AchievementsPageTest, ListsEveryAchievementWithItsDateOnceUnlockedAndFollow
     // Nobody signed in yet: the dialog is up, the page lists both as locked.
     ASSERT_EQ(page->Rows().size(), 2u);
     EXPECT_EQ(textOf(*page->Rows()[0], "Title"), "First Flutter");
-    EXPECT_EQ(textOf(*page->Rows()[1], "Date"), AchievementsPage::kLocked);
-    EXPECT_EQ(page->player->text, AchievementsPage::kSignedOut);
+    EXPECT_EQ(textOf(*page->Rows()[1], "Date"), AchievementsPage::kEnglish.locked);
+    EXPECT_EQ(page->player->text, AchievementsPage::kEnglish.signedOut);
 
     services.dialog()->setName("Ada");
     services.dialog()->signIn();
@@ -54,11 +56,21 @@ TEST(AchievementsPageTest, ListsEveryAchievementWithItsDateOnceUnlockedAndFollow
     world->runFrame(1.0 / 60.0);  // the page sees the sign-in
     ASSERT_EQ(page->Rows().size(), 2u);
     EXPECT_EQ(page->player->text, "Signed in as Ada");
-    EXPECT_EQ(textOf(*page->Rows()[0], "Date"), AchievementsPage::kLocked);
+    EXPECT_EQ(textOf(*page->Rows()[0], "Date"), AchievementsPage::kEnglish.locked);
     EXPECT_EQ(textOf(*page->Rows()[1], "Title"), "Moonward");
     EXPECT_EQ(textOf(*page->Rows()[1], "Date"), "2026-12-24");
     EXPECT_FLOAT_EQ(page->Rows()[1]->transform().localPosition().y, -page->rowSpacing);
     EXPECT_EQ(world->findByName("List")->transform().childCount(), 2);
+
+    // The page's own texts follow the menus' language.
+    qm::test::TempDir dir;
+    qm::SettingsStore store(dir.path() / "settings.json");
+    store.setInt("language", 1);
+    world->setSettings(&store);
+    page->Refresh();
+    EXPECT_EQ(page->player->text, std::string(AchievementsPage::kChinese.signedInAs) + "Ada");
+    EXPECT_EQ(textOf(*page->Rows()[0], "Date"), AchievementsPage::kChinese.locked);
+    world->setSettings(nullptr);
 }
 
 }  // namespace

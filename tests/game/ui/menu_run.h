@@ -18,11 +18,16 @@
 namespace qm::test {
 
 // The menu scene of the content folder running headless with its own stored settings.
-// `settingsJson`, when given, is the settings file the run starts with.
+// `settingsJson`, when given, is the settings file the run starts with; a signed-in
+// player profile is there too.
 class MenuRun {
 public:
     explicit MenuRun(const std::string& settingsJson = "") {
         if (!settingsJson.empty()) dir_.write("settings/settings.json", settingsJson);
+        // A signed-in player, so the game services sign in silently and no sign-in dialog
+        // opens over the menu.
+        dir_.write("settings/profile.json",
+                   R"({"player": {"id": "local-test", "name": "Tester", "signedIn": true}, "achievements": []})");
         WorldSetup setup;
         setup.contentDir = defaultContentDir();
         setup.settingsDir = dir_.path() / "settings";
