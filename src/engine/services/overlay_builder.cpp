@@ -27,9 +27,9 @@ GameObject& OverlayBuilder::element(GameObject& parent, const std::string& name,
     return go;
 }
 
-UiImage& OverlayBuilder::panel(GameObject& go, Color color) {
+UiImage& OverlayBuilder::sliced(GameObject& go, const std::string& sprite, Color color) {
     UiImage& image = go.addComponent<UiImage>();
-    image.sprite = "UiPanel";
+    image.sprite = sprite;
     image.type = UiImageType::Sliced;
     image.sliceBorder = 16.0f;
     image.sliceScale = 0.75f;
@@ -48,11 +48,7 @@ UiText& OverlayBuilder::label(GameObject& go, const std::string& text, float fon
 UiButton& OverlayBuilder::button(GameObject& parent, const std::string& name, const std::string& text, Vec2 position,
                                  GameObject& target, const std::string& component, const std::string& function) {
     GameObject& go = element(parent, name, {0.5f, 0.5f}, {0.5f, 0.5f}, position, {200.0f, 58.0f});
-    UiImage& image = go.addComponent<UiImage>();
-    image.sprite = "UiButton";
-    image.type = UiImageType::Sliced;
-    image.sliceBorder = 16.0f;
-    image.sliceScale = 0.75f;
+    sliced(go, "UiButton");
     label(go, text, 26.0f, kText);
     // The menus' gold frame while the button has the keyboard focus.
     GameObject& focus = parent.world().createObject("Focus", &go.transform());
@@ -60,12 +56,7 @@ UiButton& OverlayBuilder::button(GameObject& parent, const std::string& name, co
     rect.anchorMin = {0.0f, 0.0f};
     rect.anchorMax = {1.0f, 1.0f};
     rect.sizeDelta = {14.0f, 14.0f};
-    UiImage& frame = focus.addComponent<UiImage>();
-    frame.sprite = "UiFrame";
-    frame.type = UiImageType::Sliced;
-    frame.sliceBorder = 16.0f;
-    frame.sliceScale = 0.75f;
-    frame.raycastTarget = false;
+    sliced(focus, "UiFrame").raycastTarget = false;
     focus.setActive(false);
     UiButton& b = go.addComponent<UiButton>();
     b.targetGraphic = &go;

@@ -33,8 +33,10 @@ public:
     // A box of `size` whose pivot sits at `position` from `anchor` (fractions of the parent).
     static GameObject& element(GameObject& parent, const std::string& name, Vec2 anchor, Vec2 pivot, Vec2 position,
                                Vec2 size);
-    // The menus' rounded panel, tinted.
-    static UiImage& panel(GameObject& go, Color color = Color::white());
+    // A sprite of the menus' art drawn sliced (16-pixel borders), tinted.
+    static UiImage& sliced(GameObject& go, const std::string& sprite, Color color = Color::white());
+    // The menus' rounded panel.
+    static UiImage& panel(GameObject& go, Color color = Color::white()) { return sliced(go, "UiPanel", color); }
     static UiText& label(GameObject& go, const std::string& text, float fontSize, Color color);
     // A menu button whose click runs `function` of `component` on `target`.
     static UiButton& button(GameObject& parent, const std::string& name, const std::string& text, Vec2 position,

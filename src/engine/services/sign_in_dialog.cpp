@@ -50,13 +50,7 @@ SignInDialog& SignInDialog::open(World& world, const std::string& name, Answer a
     OverlayBuilder::label(prompt, "Your player name", 22.0f, OverlayBuilder::kText);
 
     GameObject& field = OverlayBuilder::element(box, "Name", centre, centre, {0.0f, 12.0f}, {420.0f, 60.0f});
-    UiImage& frame = field.addComponent<UiImage>();
-    frame.sprite = "UiFrame";
-    frame.type = UiImageType::Sliced;
-    frame.sliceBorder = 16.0f;
-    frame.sliceScale = 0.75f;
-    frame.color = OverlayBuilder::kMoon;
-    frame.raycastTarget = false;
+    OverlayBuilder::sliced(field, "UiFrame", OverlayBuilder::kMoon).raycastTarget = false;
     dialog.field_ = &OverlayBuilder::label(field, "", 28.0f, OverlayBuilder::kMoon);
 
     GameObject& hint = OverlayBuilder::element(box, "Hint", centre, centre, {0.0f, -40.0f}, {500.0f, 26.0f});
