@@ -1,4 +1,5 @@
-# Debian packages the build, the game and the tests need. Sourced by scripts/play and scripts/test.
+# Debian packages the build, the game and the tests need. Sourced by scripts/play, scripts/test,
+# scripts/fuzz and scripts/soak.
 QM_DEBIAN_PACKAGES=(
   cmake g++ make pkg-config
   nlohmann-json3-dev libgtest-dev libgmock-dev libbenchmark-dev
@@ -8,11 +9,17 @@ QM_DEBIAN_PACKAGES=(
   xvfb xauth libgl1-mesa-dri
 )
 
-# Installs what is missing when run as root; otherwise prints the line to run and fails.
+# The fuzz programs: clang with its libFuzzer and sanitizer runtimes (scripts/fuzz only).
+QM_FUZZ_PACKAGES=(clang libclang-rt-14-dev)
+
+# Installs what is missing (the given packages, or QM_DEBIAN_PACKAGES) when run as root;
+# otherwise prints the line to run and fails.
 qm_ensure_packages() {
+  local wanted=("$@")
+  [ ${#wanted[@]} -gt 0 ] || wanted=("${QM_DEBIAN_PACKAGES[@]}")
   local missing=()
   local p
-  for p in "${QM_DEBIAN_PACKAGES[@]}"; do
+  for p in "${wanted[@]}"; do
     dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
   done
   [ ${#missing[@]} -eq 0 ] && return 0

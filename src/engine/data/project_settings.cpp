@@ -82,10 +82,13 @@ void readPhysics(const nlohmann::json& physics, const std::string& f, ProjectSet
 }  // namespace
 
 ProjectSettings ProjectSettings::load(const std::filesystem::path& file, DataProblems& problems) {
-    ProjectSettings s = defaults();
-    const std::string f = file.string();
     nlohmann::json j;
-    if (!readJsonFile(file, j, problems, f)) return s;
+    if (!readJsonFile(file, j, problems, file.string())) return defaults();
+    return fromJson(j, file.string(), problems);
+}
+
+ProjectSettings ProjectSettings::fromJson(const nlohmann::json& j, const std::string& f, DataProblems& problems) {
+    ProjectSettings s = defaults();
     if (!j.is_object()) {
         problems.add(f, "", "expected an object");
         return s;

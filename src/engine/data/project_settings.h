@@ -32,6 +32,8 @@ struct ProjectSettings {
     static ProjectSettings defaults();
     // Reads the file; problems are added to `problems` and the defaults stay for bad parts.
     static ProjectSettings load(const std::filesystem::path& file, DataProblems& problems);
+    // The same for the parsed contents of a project file named `file`.
+    static ProjectSettings fromJson(const nlohmann::json& j, const std::string& file, DataProblems& problems);
 
     // Layer number for a name, or -1.
     int layerFromName(std::string_view name) const;

@@ -114,6 +114,27 @@ GameObject* SceneLoader::loadPrefab(const std::filesystem::path& file, Transform
     return go;
 }
 
+GameObject* SceneLoader::loadPrefabJson(const nlohmann::json& prefab, const std::string& label, Transform* parent) {
+    unusable_ = false;
+    objectsBuilt_ = 0;
+    if (!prefab.is_object() || prefab.contains("prefab")) {
+        problems_.add(label, prefab.is_object() ? "/prefab" : "",
+                      "a prefab file must describe an object, not another prefab");
+        unusable_ = true;
+        return nullptr;
+    }
+    World::CreationBatch batch(world_);
+    Scope scope{label, {}, {}};
+    GameObject* root = buildObject(prefab, "", parent, scope);
+    if (!root) {
+        unusable_ = true;
+        return nullptr;
+    }
+    scope.roots.push_back(root);
+    readPendingFields(scope);
+    return root;
+}
+
 GameObject* SceneLoader::buildObject(const nlohmann::json& j, const std::string& path, Transform* parent,
                                      Scope& scope) {
     if (!j.is_object()) {

@@ -39,6 +39,8 @@ public:
     std::vector<GameObject*> loadSceneJson(const nlohmann::json& scene, const std::string& fileLabel);
     // Creates the object tree of a prefab file, under `parent` when given.
     GameObject* loadPrefab(const std::filesystem::path& file, Transform* parent = nullptr);
+    // The same for the parsed contents of a prefab file named `label`.
+    GameObject* loadPrefabJson(const nlohmann::json& prefab, const std::string& label, Transform* parent = nullptr);
 
     // True when the last load found no usable scene or prefab at all (unreadable or
     // malformed file, not an object): a failure even where problems are tolerated.

@@ -81,6 +81,12 @@ public:
     void setScriptedButton(const std::string& name, bool down) { scriptedButtons_[name].set(down); }
     void setScriptedJoystick(Vec2 vector) { scriptedJoystick_ = vector; }
     const std::optional<Vec2>& scriptedJoystick() const { return scriptedJoystick_; }
+    // Forgets every scripted value: the next script starts from no input.
+    void clearScripted() {
+        scriptedAxes_.clear();
+        scriptedButtons_.clear();
+        scriptedJoystick_.reset();
+    }
 
     // --- on-screen joysticks (they register while enabled) ---
     void addJoystick(OnScreenJoystick& joystick);

@@ -109,7 +109,7 @@ void decodeSection(const json& root, const char* section, std::map<std::string, 
 // False (with `reason`) when nothing can be read at all; otherwise every key that reads
 // correctly is in `out` and `dropped` lists the entries left out.
 template <typename Value>
-bool decode(const std::string& text, std::map<std::string, Value>& out, std::vector<std::string>& dropped,
+bool decode(std::string_view text, std::map<std::string, Value>& out, std::vector<std::string>& dropped,
             std::string& reason) {
     json root;
     std::string path, message;
@@ -204,12 +204,24 @@ void SettingsStore::load() {
     }
     std::string reason;
     std::vector<std::string> dropped;
-    if (!decode(text, values_, dropped, reason)) {
-        values_.clear();
+    if (!readText(text, dropped, reason)) {
         recoverFromCorruptFile(reason);
         return;
     }
     if (!dropped.empty()) keepGoodKeys(dropped);
+}
+
+bool SettingsStore::readText(std::string_view text, std::vector<std::string>& dropped, std::string& reason) {
+    values_.clear();
+    dropped.clear();
+    if (decode(text, values_, dropped, reason)) return true;
+    values_.clear();
+    return false;
+}
+
+std::string SettingsStore::toText() const {
+    // Invalid UTF-8 from a caller becomes U+FFFD instead of making the write fail.
+    return encode(values_).dump(2, ' ', false, json::error_handler_t::replace) + "\n";
 }
 
 void SettingsStore::keepGoodKeys(const std::vector<std::string>& dropped) {
@@ -288,9 +300,7 @@ void SettingsStore::save() {
     std::string error;
     bool ok = false;
     try {
-        // Invalid UTF-8 from a caller becomes U+FFFD instead of making the write fail.
-        std::string text = encode(values_).dump(2, ' ', false, json::error_handler_t::replace) + "\n";
-        ok = writeFileAtomically(file_, text, error);
+        ok = writeFileAtomically(file_, toText(), error);
     } catch (const std::exception& e) {
         error = e.what();
     }

@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <map>
 #include <string>
+#include <string_view>
 #include <variant>
 #include <vector>
 
@@ -30,6 +31,11 @@ public:
     // a warning naming it (it reads as its default), the original file is copied aside and
     // the cleaned file is written at the next flush.
     void load();
+    // What load does with the file's text, without touching the disk: false (with `reason`)
+    // when nothing can be read; `dropped` describes each entry left out.
+    bool readText(std::string_view text, std::vector<std::string>& dropped, std::string& reason);
+    // The file's text for the values in memory.
+    std::string toText() const;
 
     int getInt(const std::string& key, int defaultValue = 0) const;
     float getFloat(const std::string& key, float defaultValue = 0.0f) const;
