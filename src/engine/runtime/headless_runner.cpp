@@ -67,6 +67,14 @@ private:
 
 }  // namespace
 
+std::string traceLine(World& world, const RuntimeHooks& hooks) {
+    nlohmann::json line;
+    line["step"] = world.time().physicsStepCount();
+    line["time"] = traceNumber(world.time().fixedTime());
+    for (const auto& source : hooks.traceSources) source(world, line);
+    return line.dump();
+}
+
 int runHeadless(const SimOptions& options, const RuntimeHooks& hooks, std::string& message) {
     LogFile logFile;
     if (!options.logFile.empty() && !logFile.open(options.logFile)) {
@@ -95,13 +103,7 @@ int runHeadless(const SimOptions& options, const RuntimeHooks& hooks, std::strin
     if (!loadSceneArgument(world, options.scene, message)) return 2;
     hooks.applyLaunchValues(world, options.launchValues);
 
-    auto writeTraceLine = [&world, &trace, &hooks] {
-        nlohmann::json line;
-        line["step"] = world.time().physicsStepCount();
-        line["time"] = traceNumber(world.time().fixedTime());
-        for (const auto& source : hooks.traceSources) source(world, line);
-        trace << line.dump() << '\n';
-    };
+    auto writeTraceLine = [&world, &trace, &hooks] { trace << traceLine(world, hooks) << '\n'; };
     if (trace.is_open()) world.addPhysicsStepListener(writeTraceLine);
     world.addFrameStartListener([&world, &script, &hooks] { script.applyFrame(world, world.time().frameCount(), hooks); });
 

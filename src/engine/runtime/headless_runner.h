@@ -8,6 +8,7 @@
 namespace qm {
 
 struct RuntimeHooks;
+class World;
 
 struct SimOptions {
     std::string scene;               // path, scene name or build index
@@ -26,6 +27,9 @@ struct SimOptions {
 // a script, one trace line per physics step. Returns the process exit status (0 or 2);
 // `message` gets the one-line reason for a failure.
 int runHeadless(const SimOptions& options, const RuntimeHooks& hooks, std::string& message);
+
+// The trace line of the physics step just run, as --trace writes it (without the newline).
+std::string traceLine(World& world, const RuntimeHooks& hooks);
 
 // Where stored settings live: the option, else $QUILLMOTH_SETTINGS_DIR, else the default.
 std::filesystem::path settingsDirectory(const std::string& option);

@@ -84,13 +84,15 @@ void CapsuleVolumeIntegrity::ExamineContacts(const qm::Collision& a_Collision) {
     if (!m_SetUp || !m_IsActive || !enabled() || !collider) return;
     m_bian = false;
     for (const qm::ContactPoint& contact : a_Collision.contacts) {
-        PushOut(contact.point, contact.normal, contact.separation);
-        TestSqueeze(contact.normal);
+        // The squeeze is judged where the push puts the character, also when something
+        // behind it holds the character where it is.
+        const Vec3 held = PushOut(contact.point, contact.normal, contact.separation);
+        TestSqueeze(contact.normal, collider->GetCapsuleTransform().GetPosition() + held);
         collider->setHengbian(m_hengBian);
     }
 }
 
-void CapsuleVolumeIntegrity::PushOut(Vec3 a_Point, Vec3 a_Normal, float a_Separation) {
+Vec3 CapsuleVolumeIntegrity::PushOut(Vec3 a_Point, Vec3 a_Normal, float a_Separation) {
     ControlledCapsuleCollider& collider = *m_ControlledCollider;
     // Pulled back from the other body's surface, the ray meets the character's own body.
     // When the other body pressed deeper than the check distance that point lies inside
@@ -103,18 +105,25 @@ void CapsuleVolumeIntegrity::PushOut(Vec3 a_Point, Vec3 a_Normal, float a_Separa
     const qm::LayerMask own = qm::LayerMask::only(gameObject().layer());
     if (!qm::PhysicsWorld::of(world()).raycast(origin - a_Normal * lead, a_Normal, hit,
                                                m_CheckDistance + kPushOutReach + lead, own))
-        return;
+        return Vec3::zero();
     const float distance = hit.distance - lead;
-    if (distance > m_CheckDistance) return;
-    collider.GetCapsuleTransform().Move(a_Normal * (m_CheckDistance - distance));
+    if (distance > m_CheckDistance) return Vec3::zero();
+    // The push stays in the game plane and never drives the body into another solid (down
+    // through the floor under a block that crushes it): the body then stays pressed, which
+    // the squish test reports.
+    Vec3 push = a_Normal * (m_CheckDistance - distance);
+    push.z = 0.0f;
+    if (!collider.GetCapsuleTransform().CanMove(push, false)) return push;
+    collider.GetCapsuleTransform().Move(push);
     collider.UpdateContextInfo();
+    return Vec3::zero();
 }
 
-void CapsuleVolumeIntegrity::TestSqueeze(Vec3 a_Normal) {
+void CapsuleVolumeIntegrity::TestSqueeze(Vec3 a_Normal, Vec3 a_Center) {
     ControlledCapsuleCollider& collider = *m_ControlledCollider;
     const float r = collider.GetRadius();
     const float halfLength = collider.GetLength() * 0.5f;
-    const Vec3 center = collider.GetCapsuleTransform().GetPosition();
+    const Vec3 center = a_Center;
     const qm::LayerMask others = qm::LayerMask::all().without(gameObject().layer());
     qm::PhysicsWorld& physics = qm::PhysicsWorld::of(world());
     qm::RaycastHit hit;

@@ -48,8 +48,11 @@ public:
 
 private:
     void ExamineContacts(const qm::Collision& a_Collision);
-    void PushOut(qm::Vec3 a_Point, qm::Vec3 a_Normal, float a_Separation);
-    void TestSqueeze(qm::Vec3 a_Normal);
+    // Pushes the character out of the contact; returns the part of the push that another
+    // solid behind the character held back (zero when the push was made or not needed).
+    qm::Vec3 PushOut(qm::Vec3 a_Point, qm::Vec3 a_Normal, float a_Separation);
+    // Squeeze rays from `a_Center`, the character's center after the push.
+    void TestSqueeze(qm::Vec3 a_Normal, qm::Vec3 a_Center);
 
     bool m_IsActive = true;
     bool m_IsBeingSquished = false;

@@ -137,6 +137,20 @@ TEST(VolumeIntegrityTest, CeilingPressingDownSqueezesVertically) {
     EXPECT_FALSE(rig.collider->getHengbian());
 }
 
+// The sandbox's moving block coming down onto the floor over a character (which no squish
+// respawner watched there) pushed it step by step through the floor, and it fell for ever.
+TEST(VolumeIntegrityTest, ABlockCrushingTheCharacterOntoTheFloorNeverPushesItThrough) {
+    GuardRig rig;
+    addFloor(*rig.world);
+    qm::GameObject& block = addBox(*rig.world, {0.0f, 2.6f, 0.0f}, {3.0f, 1.0f, 1.0f}, 0.0f, "Block");
+    step(*rig.world);
+    rig.shove(block, {0.0f, -0.02f, 0.0f}).steps = 100;  // down to the floor and into it
+    for (int i = 0; i < 110; ++i) {
+        step(*rig.world);
+        ASSERT_GE(rig.position().y, 1.0f - 0.05f) << "step " << i << " at x " << rig.position().x;
+    }
+}
+
 TEST(VolumeIntegrityTest, DiagonalPressIntoACornerIsLoggedWithoutFlags) {
     qm::LogCapture log;
     GuardRig rig;
