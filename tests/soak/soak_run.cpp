@@ -62,7 +62,8 @@ std::string text(Vec3 v) {
     return "(" + std::to_string(v.x) + ", " + std::to_string(v.y) + ", " + std::to_string(v.z) + ")";
 }
 
-// The level's bounds: every solid collider of the scene but the character's own.
+// The level's bounds: every collider of the scene but the character's own, the triggers
+// that catch a fall included.
 struct LevelBounds {
     Vec3 min{1e30f, 1e30f, 0.0f};
     Vec3 max{-1e30f, -1e30f, 0.0f};
@@ -70,7 +71,7 @@ struct LevelBounds {
 
     explicit LevelBounds(qm::World& world) {
         for (qm::Collider* c : world.findObjectsOfType<qm::Collider>()) {
-            if (c->isTrigger || c->gameObject().layer() == kPlayerLayer) continue;
+            if (c->gameObject().layer() == kPlayerLayer) continue;
             const qm::Bounds b = c->bounds();
             if (!finite(b.min) || !finite(b.max)) continue;
             min = {std::min(min.x, b.min.x), std::min(min.y, b.min.y), 0.0f};
