@@ -4,6 +4,7 @@
 #include <map>
 
 #include "engine/audio/audio_clip.h"
+#include "engine/audio/mechanism_sounds.h"
 #include "engine/audio/tone_synth.h"
 
 namespace qm {
@@ -215,15 +216,21 @@ const std::map<std::string, Maker, std::less<>>& makers() {
 }  // namespace
 
 const std::vector<std::string>& ClipSynthesizer::names() {
-    static const std::vector<std::string> list{"music_menu", "music_level1", "music_level2", "jump", "land",
-                                               "spring",     "teleport",     "checkpoint",   "death", "button"};
+    static const std::vector<std::string> list = [] {
+        std::vector<std::string> all{"music_menu", "music_level1", "music_level2", "jump",  "land",
+                                     "spring",     "teleport",     "checkpoint",   "death", "button"};
+        for (const std::string& n : MechanismSounds::names()) all.push_back(n);
+        return all;
+    }();
     return list;
 }
 
 std::unique_ptr<AudioClip> ClipSynthesizer::make(std::string_view name) {
     auto it = makers().find(name);
-    if (it == makers().end()) return nullptr;
-    return std::make_unique<AudioClip>(std::string(name), kSampleRate, it->second());
+    if (it != makers().end()) return std::make_unique<AudioClip>(std::string(name), kSampleRate, it->second());
+    std::vector<float> samples = MechanismSounds::samples(name);
+    if (samples.empty()) return nullptr;
+    return std::make_unique<AudioClip>(std::string(name), kSampleRate, std::move(samples));
 }
 
 }  // namespace qm

@@ -3,6 +3,7 @@
 #include "engine/core/world.h"
 #include "engine/render/procedural/character_art.h"
 #include "engine/render/procedural/effect_art.h"
+#include "engine/render/procedural/mechanism_art.h"
 #include "engine/render/procedural/prop_art.h"
 #include "engine/render/procedural/ui_art.h"
 
@@ -21,7 +22,7 @@ void SpriteLibrary::build() {
     built_ = true;
     addCharacter();
     for (auto* group : {&PropArt::props, &PropArt::particles, &PropArt::backdrop, &PropArt::basics, &EffectArt::pieces,
-                        &UiArt::pieces})
+                        &UiArt::pieces, &MechanismArt::pieces})
         for (const ArtPiece& piece : (*group)()) addPiece(piece);
     for (auto& t : textures_) t->setFilter(filter_);
 }

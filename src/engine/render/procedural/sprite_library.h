@@ -22,7 +22,9 @@ class World;
 //   "Spark", "Ember", "Dust", "Smoke", "Bubble", "Mote"; backdrop "Sky", "Stars", "Moon",
 //   "Mountains", "Forest"; basics "White", "Circle", "JoystickRing", "JoystickKnob";
 //   effects "JetpackPack", "FuelBarFill", "FuelBarOutline", "DashArrowHead", "DashDot",
-//   "LanternFlame_0".."LanternFlame_3".
+//   "LanternFlame_0".."LanternFlame_3"; mechanisms "SwitchPlate", "SpeedButton", "Fireball",
+//   "Turret", "Cracks_1".."Cracks_3", "SawBlade", "Gear", "LightStone", "RuneDoor", "Pan",
+//   "WindStreak".
 //
 // Names, sizes, pivots and clips exist from the first lookup; the pixels are painted only
 // when something reads them (a backend uploading a texture) or when `paintAll` is asked
