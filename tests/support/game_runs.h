@@ -1,6 +1,7 @@
 #pragma once
 
 #include <fstream>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -38,6 +39,33 @@ inline std::vector<nlohmann::json> runTrace(SimOptions options, const RuntimeHoo
     std::ifstream in(options.traceFile);
     for (std::string line; std::getline(in, line);) lines.push_back(nlohmann::json::parse(line));
     return lines;
+}
+
+// A run of the game scene (build index 1) started at `level` the way
+// `quillmoth sim --scene 1 --level N --strict` starts it, with the input-script `events`,
+// the stored settings in `dir`: one trace line per physics step and the log's text.
+struct GameSceneRun {
+    std::vector<nlohmann::json> trace;
+    std::string log;
+};
+
+inline GameSceneRun playGameScene(const TempDir& dir, int level, long long frames, const nlohmann::json& events,
+                                  const RuntimeHooks& hooks = gameHooks()) {
+    SimOptions options;
+    options.scene = "1";
+    options.frames = frames;
+    options.strict = true;
+    options.launchValues = {{"--level", std::to_string(level)}};
+    options.inputScript = dir.write("input.json", nlohmann::json{{"events", events}}.dump()).string();
+    options.logFile = (dir.path() / "log.txt").string();
+    options.settingsDir = (dir.path() / "settings").string();
+    GameSceneRun run;
+    run.trace = runTrace(options, hooks);
+    std::ifstream in(options.logFile);
+    std::stringstream text;
+    text << in.rdbuf();
+    run.log = text.str();
+    return run;
 }
 
 }  // namespace qm::test

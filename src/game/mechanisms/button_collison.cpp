@@ -1,5 +1,6 @@
 #include "game/mechanisms/button_collison.h"
 
+#include "engine/audio/audio_source.h"
 #include "engine/core/game_object.h"
 #include "engine/core/transform.h"
 #include "engine/data/field_visitor.h"
@@ -41,6 +42,7 @@ void buttonCollison::onTriggerEnter(qm::Collider& a_Other) {
     if (character->GetVelocity().length() <= kPressSpeed) return;
     qm::Log::info("switch: " + gameObject().path());
     anxia = true;
+    if (qm::AudioSource* click = getComponent<qm::AudioSource>()) click->play();
     changeColor(1);
     transform().translate(kPressOffset, qm::Space::World);
     if (qm::GameObject* target = ControlObject.get())

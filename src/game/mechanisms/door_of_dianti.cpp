@@ -78,8 +78,7 @@ void DoorOfDianti::onTriggerStay(qm::Collider& a_Other) { TryBoarding(a_Other); 
 
 void DoorOfDianti::TryBoarding(qm::Collider& a_Other) {
     if (guding || !PlayerBody::IsPlayerBody(a_Other)) return;
-    const InSceneLevelSwitcher* switcher = InSceneLevelSwitcher::Get(world());
-    GroundedCharacterController* character = switcher ? switcher->m_Character.get() : nullptr;
+    GroundedCharacterController* character = PlayerBody::Character(world());
     ControlledCollider* collider = character ? character->GetCollider() : nullptr;
     if (!collider || !collider->IsGrounded()) return;
     if (GroundedCharacterController* body = PlayerBody::ControllerOf(a_Other)) Board(*body);

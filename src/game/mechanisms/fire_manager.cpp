@@ -9,7 +9,7 @@
 #include "engine/log/log.h"
 #include "game/collision/execution_order.h"
 #include "game/control/grounded_character_controller.h"
-#include "game/levels/in_scene_level_switcher.h"
+#include "game/mechanisms/player_body.h"
 
 namespace {
 
@@ -50,8 +50,7 @@ void FireManager::ResetStart() {
 
 void FireManager::physicsStep() {
     if (!auto_) return;
-    const InSceneLevelSwitcher* switcher = InSceneLevelSwitcher::Get(world());
-    const GroundedCharacterController* character = switcher ? switcher->m_Character.get() : nullptr;
+    const GroundedCharacterController* character = PlayerBody::Character(world());
     if (!character) return;
     const float dropLine = character->transform().position().x - endX;
     for (std::size_t i = 0; i < FireballCount(); ++i) {

@@ -3,6 +3,7 @@
 namespace qm {
 class Collider;
 class GameObject;
+class World;
 }  // namespace qm
 
 class GroundedCharacterController;
@@ -20,4 +21,7 @@ public:
     // The grounded controller of the body a collider belongs to (on the collider's object or
     // on its rigid body's); none for any other body.
     static GroundedCharacterController* ControllerOf(const qm::Collider& a_Other);
+    // The character the level switcher holds; in a scene without level flow (the sandbox)
+    // the scene's grounded character. None without either.
+    static GroundedCharacterController* Character(const qm::World& a_World);
 };

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "engine/audio/audio_source.h"
 #include "engine/core/game_object.h"
 #include "engine/log/log.h"
 #include "engine/physics/collider.h"
@@ -31,6 +32,7 @@ void TriggerSwitch::onDisable() { m_LevelStart.Unsubscribe(); }
 void TriggerSwitch::onTriggerEnter(qm::Collider& a_Other) {
     if (!PlayerBody::IsPlayerBody(a_Other)) return;
     qm::Log::info("switch: " + gameObject().path());
+    if (qm::AudioSource* click = getComponent<qm::AudioSource>()) click->play();
     Fire();
 }
 

@@ -9,7 +9,7 @@ class Collider;
 
 // What every trigger switch shares. A switch is an object with a trigger volume; when a
 // body on the player layer enters it (any other body is ignored) the switch logs
-// "switch: <object path>" and does its own action, which mostly ends by switching the
+// "switch: <object path>", plays the sound on its object if it has one, and does its own action, which mostly ends by switching the
 // volume off. At every level start (OnLevelStart, while the switch is enabled) the volume
 // is switched on again, so a puzzle can be replayed after a death.
 class TriggerSwitch : public qm::Component {

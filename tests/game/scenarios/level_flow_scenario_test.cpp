@@ -23,10 +23,7 @@ namespace {
 
 using Json = nlohmann::json;
 
-struct Played {
-    std::vector<Json> trace;
-    std::string log;
-};
+using Played = qm::test::GameSceneRun;
 
 // Adds "<field>": [x, y] of the object at `path` to every trace line.
 qm::RuntimeHooks watching(const std::string& field, const std::string& path) {
@@ -41,22 +38,8 @@ qm::RuntimeHooks watching(const std::string& field, const std::string& path) {
 }
 
 Played play(const qm::test::TempDir& dir, int level, long long frames, const Json& events,
-         const qm::RuntimeHooks& hooks = qm::test::gameHooks()) {
-    qm::SimOptions options;
-    options.scene = "1";
-    options.frames = frames;
-    options.strict = true;
-    options.launchValues = {{"--level", std::to_string(level)}};
-    options.inputScript = dir.write("input.json", Json{{"events", events}}.dump()).string();
-    options.logFile = (dir.path() / "log.txt").string();
-    options.settingsDir = (dir.path() / "settings").string();
-    Played run;
-    run.trace = qm::test::runTrace(options, hooks);
-    std::ifstream in(options.logFile);
-    std::stringstream text;
-    text << in.rdbuf();
-    run.log = text.str();
-    return run;
+            const qm::RuntimeHooks& hooks = qm::test::gameHooks()) {
+    return qm::test::playGameScene(dir, level, frames, events, hooks);
 }
 
 bool alive(const Json& l) { return l.contains("pos") && l["pos"][0].is_number(); }
