@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/animation/animation_state_machine.h"
 #include "engine/audio/audio_source.h"
 #include "engine/log/log_capture.h"
 #include "engine/render/line_renderer.h"
@@ -254,7 +255,7 @@ TEST_F(LevelTest, TheWatchingTurretChargesFiresAndCoolsDownOnItsTimers) {
     EXPECT_EQ(w.turret->state, 3);
 }
 
-TEST_F(LevelTest, AnEffectRemovesItselfOnceToldItEndedAndItsSoundHasStoppedUnlessItLoops) {
+TEST_F(LevelTest, AnEffectRemovesItselfOnceItsAnimationHasEndedAndItsSoundHasStoppedUnlessItLoops) {
     scene = makeScene();
     Scene& s = *scene;
     std::vector<explosion*> effects;
@@ -263,21 +264,28 @@ TEST_F(LevelTest, AnEffectRemovesItselfOnceToldItEndedAndItsSoundHasStoppedUnles
         for (bool loops : {false, true}) {
             qm::GameObject& go = s.world->createObject(loops ? "Loop" : "Boom");
             auto& sound = go.addComponent<qm::AudioSource>();
-            sound.clipName = "death";
+            sound.clipName = "death";  // 0.95 s
+            auto& animation = go.addComponent<qm::AnimationStateMachine>();
+            qm::AnimationState burst;
+            burst.name = "Burst";
+            burst.motion.length = 0.5f;
+            burst.events.push_back({"explosionEnd", 1.0f});
+            animation.states.push_back(burst);
             effects.push_back(&go.addComponent<explosion>());
             effects.back()->xunhuan = loops;
         }
     }
     s.frames(1);
     for (explosion* e : effects) e->ads->play();
-    s.frames(5);
-    EXPECT_EQ(activeCount(s, "Boom"), 1) << "not told yet";
-    for (explosion* e : effects) EXPECT_TRUE(e->onAnimationEvent("explosionEnd"));
-    s.frames(5);
-    EXPECT_EQ(activeCount(s, "Boom"), 1) << "its sound still plays";
-    s.frames(120);
+    s.frames(20);
+    EXPECT_FALSE(effects[0]->end);
+    s.frames(20);  // past the burst's end
+    ASSERT_EQ(activeCount(s, "Boom"), 1) << "its sound still plays";
+    EXPECT_TRUE(effects[0]->end);
+    s.frames(30);  // the sound is over
     EXPECT_EQ(activeCount(s, "Boom"), 0);
     EXPECT_EQ(activeCount(s, "Loop"), 1);
+    EXPECT_TRUE(effects[1]->end);
 }
 
 }  // namespace
