@@ -46,7 +46,7 @@ TEST(MechanismScenario, SteppingOnTheSwitchStartsTheLiftThatCarriesTheCharacterU
     const auto run = qm::test::playGameScene(
         dir, 3, 760,
         Json::array({place(2, 310, 1), place(30, 313, 1), press(350, "MoveRL", 1), press(362, "MoveRL", 0),
-                     press(620, "MoveRL", 1), press(660, "MoveRL", 0)}));
+                     press(598, "MoveRL", 1), press(614, "MoveRL", 0)}));
     EXPECT_NE(at(run.log, "switch: Level 4/Lift Switch"), std::string::npos) << run.log;
     float top = 0.0f;
     for (const Json& l : run.trace) {
