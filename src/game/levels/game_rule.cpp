@@ -7,6 +7,7 @@
 #include "engine/data/field_visitor.h"
 #include "engine/routine/routine.h"
 #include "engine/settings/settings_store.h"
+#include "game/levels/in_scene_level_switcher.h"
 #include "game/levels/menu_hand_over.h"
 #include "game/levels/the_manager.h"
 #include "game/levels/we.h"

@@ -11,6 +11,8 @@ namespace qm {
 class AudioSource;
 }
 
+class InSceneLevelSwitcher;
+
 // The rule object of a played scene, on the object named "GameRule": when the scene starts
 // it finishes the hand-over from the menu, applies the stored volumes and brightness, and
 // plays the scene's music, each track looping five times before the next.
@@ -20,7 +22,7 @@ class GameRule final : public qm::Component {
 public:
     static constexpr int kPlaysPerTrack = 5;
 
-    qm::Ref<qm::GameObject> levelSwitcher;
+    qm::Ref<InSceneLevelSwitcher> levelSwitcher;
     qm::Ref<qm::AudioSource> BackAudio;
     int nowMusic = 0;
     std::vector<std::string> gameAudios;

@@ -13,6 +13,7 @@
 #include "engine/ui/ui_image.h"
 #include "engine/ui/ui_video_player.h"
 #include "game/input/controll.h"
+#include "game/levels/in_scene_level_switcher.h"
 #include "game/levels/the_manager.h"
 #include "game/levels/we.h"
 #include "game/ui/option_menu.h"
@@ -239,6 +240,8 @@ void MainMenuManager::closeGamePanel() {
     world().time().setTimeScale(1.0f);
     const float sound = storedFloat(world(), kSoundKey, 1.0f);
     qm::AudioSystem::of(world()).setListenerVolume(sound);
+    if (InSceneLevelSwitcher* switcher = InSceneLevelSwitcher::Get(world()))
+        if (qm::AudioSource* checkpoint = switcher->myaudio.get()) checkpoint->volume = sound;
 }
 
 void MainMenuManager::BackGame() {

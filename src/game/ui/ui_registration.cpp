@@ -9,6 +9,7 @@
 #include "game/input/joy_controll.h"
 #include "game/levels/game_rule.h"
 #include "game/ui/capture_shoot.h"
+#include "game/ui/change_character.h"
 #include "game/ui/huancong.h"
 #include "game/ui/level_object.h"
 #include "game/ui/logo_start.h"
@@ -17,6 +18,7 @@
 #include "game/ui/panel_instance.h"
 #include "game/ui/panels_manager.h"
 #include "game/ui/select_the_level.h"
+#include "game/ui/slide.h"
 #include "game/ui/wenzitiao.h"
 #include "game/ui/window_mod.h"
 
@@ -102,6 +104,8 @@ void registerMenus(qm::RuntimeHooks& hooks) {
     r.add<WindowMod>();
     r.add<CaptureShoot>();
     r.add<GameRule>();
+    r.add<changeCharacter>();
+    r.add<slide>();
     registerPanelOperations(r);
     registerMenuOperations(r);
     registerOptionOperations(r);
