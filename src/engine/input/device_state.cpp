@@ -120,6 +120,7 @@ void DeviceState::endFrame() {
     for (auto& t : touches_) t.began = false;
     lastPressed_.reset();
     focusLost_ = false;
+    wheel_ = 0.0f;
 }
 
 }  // namespace qm

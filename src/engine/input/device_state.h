@@ -53,6 +53,9 @@ public:
     // "left", "middle", "right".
     void setMouseButton(const std::string& name, bool down);
     const ControlState& mouseButton(std::string_view name) const;
+    // Wheel notches turned since the last sample, up positive.
+    void addWheel(float notches) { wheel_ += notches; }
+    float wheel() const { return wheel_; }
 
     // --- touch ---
     void touchBegan(std::int64_t id, Vec2 position);
@@ -94,6 +97,7 @@ private:
     std::map<int, Pad> pads_;
     std::map<std::string, ControlState, std::less<>> mouseButtons_;
     Vec2 mouse_{};
+    float wheel_ = 0.0f;
     std::vector<TouchPoint> touches_;
     Vec2 screen_{1280.0f, 720.0f};
     std::optional<InputBinding> lastPressed_;

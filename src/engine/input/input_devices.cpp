@@ -70,6 +70,10 @@ void InputDevices::handleEvent(const SDL_Event& e) {
             d.setMousePosition({float(e.button.x), float(e.button.y)});
             if (const char* name = mouseButtonName(e.button.button)) d.setMouseButton(name, e.type == SDL_MOUSEBUTTONDOWN);
             break;
+        case SDL_MOUSEWHEEL:
+            if (e.wheel.which != SDL_TOUCH_MOUSEID)
+                d.addWheel(static_cast<float>(e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -e.wheel.y : e.wheel.y));
+            break;
         case SDL_FINGERDOWN:
             d.touchBegan(e.tfinger.fingerId, {e.tfinger.x * screen.x, e.tfinger.y * screen.y});
             break;

@@ -43,6 +43,8 @@ public:
 
     // --- the axes ---
     const std::vector<InputAxis>& axes() const { return axes_; }
+    // The axes as the project defines them, before any rebinding.
+    const std::vector<InputAxis>& defaultAxes() const { return defaults_; }
     std::vector<std::string> axisNames() const;
     // Position in the ordered list, or -1.
     int axisIndex(std::string_view name) const;

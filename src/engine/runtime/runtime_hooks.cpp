@@ -38,7 +38,9 @@
 #include "engine/ui/ui_event_system.h"
 #include "engine/ui/ui_group.h"
 #include "engine/ui/ui_image.h"
+#include "engine/ui/ui_mask.h"
 #include "engine/ui/ui_rect.h"
+#include "engine/ui/ui_scroll_view.h"
 #include "engine/ui/ui_slider.h"
 #include "engine/ui/ui_text.h"
 #include "engine/ui/ui_toggle.h"
@@ -138,6 +140,8 @@ void registerUi(RuntimeHooks& hooks) {
     hooks.registry.add<UiSlider>();
     hooks.registry.add<UiToggle>();
     hooks.registry.add<UiDragArea>();
+    hooks.registry.add<UiMask>();
+    hooks.registry.add<UiScrollView>();
     hooks.registry.add<UiEventSystem>();
     hooks.registry.add<UiVideoPlayer>();
     hooks.registry.addOperation<UiVideoPlayer>("play", &UiVideoPlayer::play);

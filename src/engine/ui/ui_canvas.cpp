@@ -100,6 +100,7 @@ void UiCanvas::collectDraws(RenderContext& context) {
     UiDrawContext draw(context, SortingLayers::indexOf(sortingLayerName), sortingOrder, creationSequence(), canvasSize);
     walk(canvasSize, [&](GameObject& go, const UiFrame& frame) {
         if (frame.alpha <= 0.0f) return false;
+        draw.beginElement(frame);
         for (UiGraphic* g : go.getComponents<UiGraphic>())
             if (g->enabled()) g->draw(draw, frame);
         return true;

@@ -7,6 +7,7 @@
 #include "engine/math/rect.h"
 #include "engine/math/vec2.h"
 #include "engine/render/render_backend.h"
+#include "engine/ui/ui_frame.h"
 
 namespace qm {
 
@@ -22,6 +23,8 @@ class UiDrawContext {
 public:
     UiDrawContext(RenderContext& context, int layer, int order, std::uint64_t sequence, Vec2 canvasSize);
 
+    // The element whose graphics draw next: its mask, if any, cuts what they draw.
+    void beginElement(const UiFrame& frame);
     // A quad over a canvas rectangle; `uv` as Sprite::uv(), null texture: plain white.
     void addQuad(const Texture* texture, const Rect& canvasRect, const Rect& uv, Color color);
     // Vertices already in screen pixels.
@@ -35,6 +38,9 @@ public:
 
 private:
     std::vector<Vertex>& run(const Texture* texture);
+    // Appends an axis-aligned screen quad (corners bottom-left, top-right; y down), cut to
+    // the clip.
+    void emitClipped(std::vector<Vertex>& out, const Vertex& bl, const Vertex& tr);
 
     RenderContext& context_;
     int layer_;
@@ -45,6 +51,8 @@ private:
     const Shader* shader_;
     const Texture* runTexture_ = nullptr;
     long runItem_ = -1;
+    bool clipped_ = false;
+    Rect screenClip_;  // pixels, y down
 };
 
 }  // namespace qm

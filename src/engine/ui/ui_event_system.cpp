@@ -9,6 +9,7 @@
 #include "engine/ui/ui_canvas.h"
 #include "engine/ui/ui_drag_area.h"
 #include "engine/ui/ui_graphic.h"
+#include "engine/ui/ui_scroll_view.h"
 
 namespace qm {
 
@@ -110,7 +111,7 @@ GameObject* UiEventSystem::raycast(Vec2 windowPixel, Vec2 windowSize, UiFrame* f
         canvas.walk(canvas.size(windowSize), [&](GameObject& go, const UiFrame& f) {
             if (!f.blocksRaycasts) return false;
             for (UiGraphic* g : go.getComponents<UiGraphic>())
-                if (g->enabled() && g->raycastTarget && f.canvasRect().contains(p)) {
+                if (g->enabled() && g->raycastTarget && f.canvasRect().contains(p) && f.visibleAt(p)) {
                     hit = &go;  // later in the walk is drawn later: on top
                     hitFrame = f;
                 }
@@ -138,6 +139,7 @@ void UiEventSystem::releasePress() {
     }
     pressed_ = nullptr;
     dragging_ = nullptr;
+    scrolling_ = nullptr;
 }
 
 void UiEventSystem::updatePointer(const Pointer& p, Vec2 windowSize) {
@@ -153,7 +155,9 @@ void UiEventSystem::updatePointer(const Pointer& p, Vec2 windowSize) {
     if (p.down) {
         releasePress();
         dragFrom_ = p.position;
+        dragStarted_ = false;
         dragging_ = handlerAbove<UiDragArea>(hit);
+        scrolling_ = handlerAbove<UiScrollView>(hit);
         if (over) {
             setSelectedGameObject(&over->gameObject());
             pressed_ = over;
@@ -167,12 +171,20 @@ void UiEventSystem::updatePointer(const Pointer& p, Vec2 windowSize) {
         Vec2 at;
         if (UiSelectable* s = pressed_.get(); s && locate(s->gameObject(), p.position, windowSize, frame, at))
             s->onPointerDrag(at, frame);
-        Vec2 from;
-        if (UiDragArea* area = dragging_.get();
-            area && locate(area->gameObject(), dragFrom_, windowSize, frame, from) &&
-            locate(area->gameObject(), p.position, windowSize, frame, at))
-            area->drag(at - from);
-        dragFrom_ = p.position;
+        // A small wobble of a press is no drag.
+        if (!dragStarted_ && Vec2::distance(p.position, dragFrom_) >= kDragThreshold) dragStarted_ = true;
+        if (dragStarted_) {
+            Vec2 from;
+            if (UiDragArea* area = dragging_.get();
+                area && locate(area->gameObject(), dragFrom_, windowSize, frame, from) &&
+                locate(area->gameObject(), p.position, windowSize, frame, at))
+                area->drag(at - from);
+            if (UiScrollView* list = scrolling_.get();
+                list && locate(list->gameObject(), dragFrom_, windowSize, frame, from) &&
+                locate(list->gameObject(), p.position, windowSize, frame, at))
+                list->drag(at - from);
+            dragFrom_ = p.position;
+        }
     }
     if (p.up) {
         UiSelectable* pressed = pressed_.get();

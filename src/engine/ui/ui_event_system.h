@@ -12,6 +12,7 @@ namespace qm {
 
 class UiCanvas;
 class UiDragArea;
+class UiScrollView;
 
 // The one focused control and the input that drives the UI, once per frame (time scale
 // does not matter: menus work while the game is paused).
@@ -79,8 +80,11 @@ private:
     Ref<UiSelectable> hovered_;
     Ref<UiSelectable> pressed_;
     Ref<UiDragArea> dragging_;
+    Ref<UiScrollView> scrolling_;
     Vec2 lastPointer_{-1.0f, -1.0f};
+    static constexpr float kDragThreshold = 10.0f;  // window pixels
     Vec2 dragFrom_;
+    bool dragStarted_ = false;
     bool pointerOver_ = false;
     int heldMove_ = -1;  // UiMove held on the axes, -1 none
     double nextMoveAt_ = 0.0;

@@ -17,8 +17,13 @@ struct UiFrame {
     float alpha = 1.0f;
     bool interactable = true;
     bool blocksRaycasts = true;
+    // A mask above cuts drawing and the pointer to `clip` (canvas units).
+    bool clipped = false;
+    Rect clip;
 
     Vec2 toCanvas(Vec2 p) const { return {p.x * scale.x + offset.x, p.y * scale.y + offset.y}; }
+    // The part of `canvasPoint`'s canvas that the element may use.
+    bool visibleAt(Vec2 canvasPoint) const { return !clipped || clip.contains(canvasPoint); }
     Rect canvasRect() const {
         Vec2 a = toCanvas(rect.min());
         Vec2 b = toCanvas(rect.max());

@@ -2,6 +2,7 @@
 
 #include "engine/data/field_visitor.h"
 #include "engine/ui/ui_group.h"
+#include "engine/ui/ui_mask.h"
 
 namespace qm {
 
@@ -48,6 +49,14 @@ UiFrame UiRect::place(const GameObject& child, const UiFrame& parent) {
     f.alpha = parent.alpha;
     f.interactable = parent.interactable;
     f.blocksRaycasts = parent.blocksRaycasts;
+    f.clipped = parent.clipped;
+    f.clip = parent.clip;
+    if (const Transform* up = child.transform().parent())
+        if (const UiMask* mask = up->gameObject().getComponent<UiMask>(); mask && mask->enabled()) {
+            const Rect box = parent.canvasRect();
+            f.clip = parent.clipped ? UiMask::intersect(parent.clip, box) : box;
+            f.clipped = true;
+        }
     if (const UiGroup* g = child.getComponent<UiGroup>(); g && g->enabled()) {
         f.alpha *= g->alpha;
         f.interactable = f.interactable && g->interactable;

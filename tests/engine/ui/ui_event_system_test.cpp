@@ -5,6 +5,7 @@
 #include "engine/ui/ui_drag_area.h"
 #include "engine/ui/ui_event_system.h"
 #include "engine/ui/ui_group.h"
+#include "engine/ui/ui_scroll_view.h"
 #include "engine/ui/ui_slider.h"
 #include "engine/ui/ui_toggle.h"
 #include "engine/ui/ui_test_support.h"
@@ -235,6 +236,63 @@ TEST(UiButtonTest, PressAndReleaseCallsForAHeldButton) {
     ui.pointer(640, 360, true);
     ui.pointer(900, 100, false);  // released anywhere
     EXPECT_EQ(ui.get<test::CallLog>("Log").calls, (std::vector<std::string>{"named down", "named up"}));
+}
+
+}  // namespace
+}  // namespace qm
+
+namespace qm {
+namespace {
+
+// A 200-high box showing a list of ten 50-high buttons "0".."9".
+struct ScrollTest : ::testing::Test {
+    test::UiWorld ui{[] {
+        json rows = json::array();
+        for (int i = 0; i < 10; ++i) {
+            json b = test::button(std::to_string(i), {0, -25 - 50 * i}, {300, 50}, "count", std::to_string(i));
+            b["components"][0]["anchorMin"] = {0.5, 1};
+            b["components"][0]["anchorMax"] = {0.5, 1};
+            rows.push_back(b);
+        }
+        json list = {{"name", "List"},
+                     {"components", {{{"type", "UiRect"}, {"sizeDelta", {300, 200}}},
+                                     {{"type", "UiMask"}},
+                                     {{"type", "UiScrollView"}, {"content", {{"ref", "Canvas/List/Rows"}}}}}},
+                     {"children", {{{"name", "Rows"},
+                                    {"components", {{{"type", "UiRect"}, {"anchorMin", {0, 1}}, {"anchorMax", {1, 1}},
+                                                     {"pivot", {0.5, 1}}, {"sizeDelta", {0, 500}}}}},
+                                    {"children", rows}}}}};
+        return json::array({test::logObject(), test::canvas({list})});
+    }()};
+    UiScrollView& list() { return ui.get<UiScrollView>("Canvas/List"); }
+    UiEventSystem& events() { return *UiEventSystem::current(*ui.world); }
+};
+
+TEST_F(ScrollTest, TheListFollowsTheFocusTheWheelAndDragsAndHidesWhatIsOutside) {
+    EXPECT_FLOAT_EQ(list().maxOffset(), 300.0f);
+    // Row 5 lies below the box: neither drawn there nor clickable.
+    EXPECT_EQ(events().raycast({640, 360 + 100 + 100}, {1280, 720}), nullptr);
+    events().setSelectedGameObject(&ui.find("Canvas/List/Rows/0"));
+    ui.frame();
+    for (int i = 0; i < 5; ++i) events().move(UiMove::Down);
+    ui.frame();
+    EXPECT_EQ(events().selectedPath(), "Canvas/List/Rows/5");
+    EXPECT_FLOAT_EQ(list().offset(), 108.0f);  // row 5's bottom (300 down) at the box's bottom, less the margin
+    ui.click(640, 360 + 100 - 30);  // the lowest row in view is now row 5
+    EXPECT_EQ(ui.get<test::CallLog>("Log").calls, (std::vector<std::string>{"count 5"}));
+
+    ui.devices().setMousePosition({640, 360});
+    ui.devices().addWheel(-10.0f);
+    ui.frame();
+    EXPECT_FLOAT_EQ(list().offset(), 300.0f);  // held at the end
+    ui.pointer(640, 380, true);
+    ui.pointer(640, 320, true);  // dragged up: on towards the end, where it is held
+    ui.pointer(640, 320, false);
+    EXPECT_FLOAT_EQ(list().offset(), 300.0f);
+    ui.pointer(640, 320, true);
+    ui.pointer(640, 400, true);
+    ui.pointer(640, 400, false);
+    EXPECT_FLOAT_EQ(list().offset(), 220.0f);
 }
 
 }  // namespace
