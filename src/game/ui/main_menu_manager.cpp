@@ -16,6 +16,7 @@
 #include "game/levels/in_scene_level_switcher.h"
 #include "game/levels/the_manager.h"
 #include "game/levels/we.h"
+#include "game/ui/key_bindings_page.h"
 #include "game/ui/option_menu.h"
 #include "game/ui/panel_instance.h"
 #include "game/ui/select_the_level.h"
@@ -280,6 +281,8 @@ void MainMenuManager::applyCancelRules() {
     if (events && !events->selected() && current)
         if (qm::GameObject* f = current->forcus.get()) events->setSelectedGameObject(f);
 
+    // A key being bound on the controls page is not a cancel.
+    if (KeyBindingsPage::Capturing(world())) return;
     theManager* manager = We::theM.get();
     const qm::InputMap& input = qm::InputMap::of(world());
     if (manager && manager->inGame) {
@@ -296,7 +299,8 @@ void MainMenuManager::applyCancelRules() {
             if (name == "GamePanel") {
                 closeGamePanel();
                 openControll();
-            } else if (name == "Volume" || name == "Graphics" || name == "GameOption" || name == "Controll") {
+            } else if (name == "Volume" || name == "Graphics" || name == "GameOption" || name == "Controll" ||
+                       name == "Bindings") {
                 OpenPreviousPanel();
             }
         }

@@ -11,6 +11,7 @@
 #include "game/ui/capture_shoot.h"
 #include "game/ui/change_character.h"
 #include "game/ui/huancong.h"
+#include "game/ui/key_bindings_page.h"
 #include "game/ui/level_object.h"
 #include "game/ui/logo_start.h"
 #include "game/ui/main_menu_manager.h"
@@ -71,6 +72,9 @@ void registerOptionOperations(qm::ComponentRegistry& r) {
     r.addOperation<wenzitiao>("changeText", &wenzitiao::changeText);
     r.addOperation<JoyControll>("showTu", &JoyControll::showTu);
     r.addOperation<JoyControll>("zhendong", &JoyControll::zhendong);
+    r.addOperation<KeyBindingsPage>("switchDevice", &KeyBindingsPage::switchDevice);
+    r.addOperation<KeyBindingsPage>("resetDefaults", &KeyBindingsPage::resetDefaults);
+    r.addOperation<KeyBindingsPage>("listen", &KeyBindingsPage::listen);
     r.addOperation<Controll>("Jump", &Controll::Jump);
     r.addOperation<Controll>("JumpUp", &Controll::JumpUp);
 }
@@ -106,6 +110,7 @@ void registerMenus(qm::RuntimeHooks& hooks) {
     r.add<GameRule>();
     r.add<changeCharacter>();
     r.add<slide>();
+    r.add<KeyBindingsPage>();
     registerPanelOperations(r);
     registerMenuOperations(r);
     registerOptionOperations(r);
