@@ -15,6 +15,7 @@
 #include "game/mechanisms/hp_wall.h"
 #include "game/mechanisms/jiguan_switch.h"
 #include "game/mechanisms/manager_switch.h"
+#include "game/mechanisms/mechanisms_debug_view.h"
 #include "game/mechanisms/rain_switch.h"
 #include "game/mechanisms/rotating.h"
 #include "game/mechanisms/shoo_t.h"
@@ -64,4 +65,6 @@ void registerMechanisms(qm::RuntimeHooks& hooks) {
     r.addOperation<GlowManager>("setAuto", &GlowManager::setAuto);
     r.addOperation<GlowNode>("TurnOn", &GlowNode::TurnOn);
     r.addOperation<DoorOfDianti>("opentheDoor", &DoorOfDianti::opentheDoor);
+
+    hooks.worldSetup.push_back(addMechanismsDebugView);
 }
