@@ -14,6 +14,8 @@ int runCheckCommand(const std::vector<std::string>& args, const qm::RuntimeHooks
 int runQueryCommand(const std::vector<std::string>& args, const qm::RuntimeHooks& hooks);
 // The game in a window; also `--screenshot PATH --frames N [--scene S] [--input F]`.
 int runWindowCommand(const std::vector<std::string>& args, const qm::RuntimeHooks& hooks);
+// Hidden check of the screenshot tests: `--diff-png FIRST SECOND X Y WIDTH HEIGHT`.
+int runPngDiff(const std::vector<std::string>& args);
 
 // Prints "quillmoth: <message>" on stderr and returns 2.
 int failCommand(const std::string& message);

@@ -114,6 +114,7 @@ int checkPng(const std::vector<std::string>& args) {
 
 int runWindowCommand(const std::vector<std::string>& args, const qm::RuntimeHooks& hooks) {
     if (!args.empty() && args.front() == "--check-png") return checkPng(args);
+    if (!args.empty() && args.front() == "--diff-png") return runPngDiff(args);
     WindowArgs options;
     if (std::string problem = parse(args, hooks, options); !problem.empty()) return failCommand(problem);
 

@@ -26,6 +26,7 @@
 #include "game/levels/the_manager.h"
 #include "game/levels/we.h"
 #include "game/presentation/basic_camera_tracker.h"
+#include "game/presentation/gamepad_rumble.h"
 
 namespace {
 
@@ -218,6 +219,7 @@ void InSceneLevelSwitcher::Respawn() {
             guard->SetCollisionActive(false);
         character->gameObject().setActive(false);
         SpawnDeathEffect();
+        GamepadRumble::Death(world());
         if (CapsuleMovingColliderSolver* solver = character->getComponent<CapsuleMovingColliderSolver>())
             solver->clearLastMovement();
         if (PlayerInput* input = character->GetPlayerInput()) input->setMoveDefault();

@@ -9,6 +9,7 @@
 #include "engine/log/log.h"
 #include "game/collision/controlled_collider.h"
 #include "game/control/character_controller_base.h"
+#include "game/presentation/gamepad_rumble.h"
 #include "game/world/character_body.h"
 
 namespace {
@@ -42,6 +43,7 @@ void PlaneLaunchTrigger::onTriggerEnter(qm::Collider& a_Other) {
     m_StartTime = time().time();
     character->LockMovement(true);
     m_CharacterStartPosition = character->transform().position();
+    GamepadRumble::TakeOff(world());
 }
 
 void PlaneLaunchTrigger::update() {
