@@ -129,6 +129,9 @@ public:
     virtual void onRenderImage(RenderTexture& /*src*/, RenderTexture& /*dst*/) {}
     // Does this component take part in the camera's image-pass chain?
     virtual bool hasImagePass() const { return false; }
+    // A pass that leaves its result in a target of its own (an accumulation it reads again
+    // next frame) returns it after onRenderImage; the chain reads it there, dst untouched.
+    virtual RenderTexture* imagePassResult() { return nullptr; }
 
     std::uint64_t creationSequence() const { return sequence_; }
     bool hasAwoken() const { return awoken_; }

@@ -198,7 +198,11 @@ void World::refreshActiveInHierarchy(GameObject& root, bool parentActive) {
 }
 
 void World::syncTree(GameObject& root) {
+    // Taken out while in use (an onEnable may activate another tree), kept between calls so
+    // that switching objects on and off allocates nothing once it has grown.
     std::vector<GameObject*> tree;
+    tree.swap(treeScratch_);
+    tree.clear();
     collectTree(root, tree);
     for (GameObject* go : tree) {
         for (std::size_t i = 0; i < go->components_.size(); ++i) {
@@ -208,6 +212,7 @@ void World::syncTree(GameObject& root) {
             if (!go->activeInHierarchy_) routines_.stopAllOf(c);
         }
     }
+    tree.swap(treeScratch_);
 }
 
 void World::setActive(GameObject& go, bool active) {

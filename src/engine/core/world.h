@@ -222,6 +222,7 @@ private:
     std::vector<RefBase> destroyQueue_;
     std::vector<TimedDestroy> timedDestroys_;
     std::vector<Ref<Transform>> moved_;
+    std::vector<GameObject*> treeScratch_;  // syncTree's list, kept for its capacity
     std::uint64_t nextSequence_ = 1;
     std::uint64_t hierarchyVersion_ = 0;
     int creationScene_ = 0;

@@ -12,11 +12,17 @@ std::vector<Component*> ImagePassChain::passesOf(const GameObject& cameraObject)
 }
 
 RenderTexture& ImagePassChain::run(const GameObject& cameraObject, RenderTexture& source, RenderTexture& spare) {
+    // dst is always one of the two chain targets and never the current source.
     RenderTexture* src = &source;
     RenderTexture* dst = &spare;
     for (Component* pass : passesOf(cameraObject)) {
         pass->onRenderImage(*src, *dst);
-        std::swap(src, dst);
+        if (RenderTexture* own = pass->imagePassResult()) {
+            src = own;
+            continue;
+        }
+        src = dst;
+        dst = dst == &source ? &spare : &source;
     }
     return *src;
 }

@@ -189,13 +189,17 @@ bool RoutineScheduler::ready(const Entry& entry, RoutineWait phase) const {
 
 template <class Pred>
 void RoutineScheduler::resumeWhere(Pred eligible) {
+    // Taken out while in use: a resume that comes back here gets a list of its own.
     std::vector<std::uint64_t> ids;
+    ids.swap(readyScratch_);
+    ids.clear();
     for (const auto& [id, entry] : entries_)
         if (eligible(entry)) ids.push_back(id);
     for (std::uint64_t id : ids) {
         auto it = entries_.find(id);
         if (it != entries_.end() && eligible(it->second)) resume(id);
     }
+    ids.swap(readyScratch_);
 }
 
 void RoutineScheduler::resumeAfterPhysicsStep() {
@@ -210,6 +214,8 @@ void RoutineScheduler::resumeAfterUpdate() {
     resumeWhere([this](const Entry& e) { return ready(e, RoutineWait::Frame); });
 
     std::vector<std::uint64_t> due;
+    due.swap(dueScratch_);
+    due.clear();
     for (const Invoke& inv : invokes_)
         if (inv.due <= time_.timeAsDouble() + kTimeSlack) due.push_back(inv.id);
     for (std::uint64_t id : due) {
@@ -222,6 +228,7 @@ void RoutineScheduler::resumeAfterUpdate() {
             invokes_.erase(it);
         fn();
     }
+    due.swap(dueScratch_);
 }
 
 InvokeHandle RoutineScheduler::invoke(const Component* owner, std::function<void()> fn, float delay, float repeatRate) {

@@ -71,6 +71,9 @@ private:
     std::vector<Invoke> invokes_;
     std::uint64_t nextId_ = 1;
     std::vector<std::uint64_t> stack_;  // routines being resumed, innermost last
+    // Kept between frames so that resuming allocates nothing once they have grown.
+    std::vector<std::uint64_t> readyScratch_;
+    std::vector<std::uint64_t> dueScratch_;
 };
 
 }  // namespace qm

@@ -28,7 +28,7 @@ void canYing::CreateMaterial() {
 
 bool canYing::hasImagePass() const { return qm::QualitySettings::of(world()).afterImageAllowed(); }
 
-void canYing::onRenderImage(qm::RenderTexture& src, qm::RenderTexture& dst) {
+void canYing::onRenderImage(qm::RenderTexture& src, qm::RenderTexture& /*dst*/) {
     // A world that had no renderer at start gets its material once it draws.
     if (!mat || !mat->shader()) CreateMaterial();
     // An accumulation from frames ago (the pass was off) would ghost an old picture: start
@@ -49,5 +49,4 @@ void canYing::onRenderImage(qm::RenderTexture& src, qm::RenderTexture& dst) {
     mat->setRenderTexture("_AccumTex", m_Previous.get());
     mat->setFloat("_AccumAmt", blurAmount);
     qm::Graphics::blit(src, *accumTexture, mat.get());
-    qm::Graphics::blit(*accumTexture, dst);
 }

@@ -13,7 +13,7 @@ class RenderTexture;
 
 // The screen after-image: every frame is blended over an accumulation of the frames before
 // it (blurAmount of the old image stays), so moving things leave a soft smear. Runs on the
-// quality levels that allow after-images.
+// quality levels that allow after-images. The accumulation is the pass's result.
 class canYing final : public qm::Component {
     QM_COMPONENT(canYing)
 
@@ -32,6 +32,8 @@ public:
     void start() override;
     bool hasImagePass() const override;
     void onRenderImage(qm::RenderTexture& src, qm::RenderTexture& dst) override;
+    // The blend stays in accumTexture, where the chain reads it: no copy into dst.
+    qm::RenderTexture* imagePassResult() override { return accumTexture.get(); }
 
 private:
     void CreateMaterial();

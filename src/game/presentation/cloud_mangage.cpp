@@ -1,9 +1,8 @@
 #include "game/presentation/cloud_mangage.h"
 
-#include <vector>
-
 #include "engine/core/world.h"
 #include "engine/data/field_visitor.h"
+#include "engine/render/sprite_renderer.h"
 #include "game/presentation/cloud_move.h"
 
 void CloudMangage::visitFields(qm::FieldVisitor& v) {
@@ -14,20 +13,46 @@ void CloudMangage::visitFields(qm::FieldVisitor& v) {
 }
 
 void CloudMangage::physicsStep() {
-    // Replacing adds children: walk the ones there were.
-    const std::vector<qm::Transform*> clouds = transform().children();
-    for (qm::Transform* cloud : clouds)
-        if (cloud->gameObject().activeSelf() && cloud->position().x < endX) Replace(*cloud);
+    // Replacing adds children at the end: walk the ones there were.
+    const int clouds = transform().childCount();
+    for (int i = 0; i < clouds; ++i) {
+        qm::Transform& cloud = *transform().child(i);
+        if (cloud.gameObject().activeSelf() && cloud.position().x < endX) Replace(cloud);
+    }
 }
 
 void CloudMangage::Replace(qm::Transform& a_Old) {
     const qm::GameObject* original = preCloud.get();
     if (!original) return;
-    qm::GameObject& copy = world().instantiate(*original, &transform());
-    copy.transform().setLocalPosition(qm::Vec3(startX, a_Old.localPosition().y, 0.0f));
-    copy.setActive(true);
-    if (auto* drift = copy.getComponent<cloudMove>()) drift->one = speed;
-    // Removal waits for the end of the frame; the old cloud must not count again before.
-    a_Old.gameObject().setActive(false);
-    world().destroy(a_Old.gameObject());
+    qm::GameObject* fresh = &a_Old.gameObject();
+    if (!Refresh(*fresh, *original)) {
+        fresh = &world().instantiate(*original, &transform());
+        fresh->setActive(true);
+        // Removal waits for the end of the frame; the old cloud must not count again before.
+        a_Old.gameObject().setActive(false);
+        world().destroy(a_Old.gameObject());
+    }
+    fresh->transform().setLocalPosition(qm::Vec3(startX, a_Old.localPosition().y, 0.0f));
+    if (auto* drift = fresh->getComponent<cloudMove>()) drift->one = speed;
+}
+
+// A cloud made like the template (a sprite and its drift, nothing more) takes the template's
+// look where it is: the picture a new copy would give, without making and removing an
+// object each time a cloud comes round.
+bool CloudMangage::Refresh(qm::GameObject& a_Cloud, const qm::GameObject& a_Original) {
+    auto* sprite = a_Cloud.getComponent<qm::SpriteRenderer>();
+    const auto* look = a_Original.getComponent<qm::SpriteRenderer>();
+    if (!sprite || !look || !a_Cloud.getComponent<cloudMove>()) return false;
+    if (a_Cloud.components().size() != a_Original.components().size() || a_Cloud.transform().childCount() != 0 ||
+        a_Original.transform().childCount() != 0)
+        return false;
+    sprite->setSprite(look->spriteName());
+    sprite->color = look->color;
+    sprite->flipX = look->flipX;
+    sprite->flipY = look->flipY;
+    sprite->sortingLayerName = look->sortingLayerName;
+    sprite->sortingOrder = look->sortingOrder;
+    a_Cloud.transform().setLocalRotation(a_Original.transform().localRotation());
+    a_Cloud.transform().setLocalScale(a_Original.transform().localScale());
+    return true;
 }

@@ -20,4 +20,5 @@ public:
 
 private:
     void Replace(qm::Transform& a_Old);
+    static bool Refresh(qm::GameObject& a_Cloud, const qm::GameObject& a_Original);
 };

@@ -53,12 +53,41 @@ void PlayerTrailScript::MakeClone() {
     if (delayPos == qm::Vec3::zero() || !animator || !original) return;
     if (!(animator->GetMycSpeed().length() > kMinSpeed)) return;
     if (!qm::QualitySettings::of(world()).afterImageAllowed()) return;
-    qm::GameObject* parent = fly.get();
-    qm::GameObject& copy =
-        world().instantiate(*original, delayPos, transform().rotation(), parent ? &parent->transform() : nullptr);
-    if (auto* renderer = copy.getComponent<qm::SpriteRenderer>()) renderer->setSprite(shown);
+    qm::GameObject* parentObject = fly.get();
+    qm::Transform* parent = parentObject ? &parentObject->transform() : nullptr;
+    qm::GameObject* copy = FreeCopy();
+    if (!copy) {
+        copy = &world().instantiate(*original, parent);
+        m_Copies.emplace_back(copy);
+    } else if (copy->transform().parent() != parent) {
+        copy->transform().setParent(parent, false);
+    }
+    copy->transform().setPositionAndRotation(delayPos, transform().rotation());
+    if (auto* renderer = copy->getComponent<qm::SpriteRenderer>()) {
+        renderer->setSprite(shown);
+        if (const auto* look = original->getComponent<qm::SpriteRenderer>()) renderer->color = look->color;
+    }
     qm::Vec3 scale = transform().localScale();
     if (const qm::Transform* up = transform().parent(); up && up->localScale().x == -1.0f) scale.x = -scale.x;
-    copy.transform().setLocalScale(scale);
-    copy.setActive(true);
+    copy->transform().setLocalScale(scale);
+    copy->setActive(true);
+}
+
+qm::GameObject* PlayerTrailScript::FreeCopy() {
+    // Copies removed by something else (a template that destroys itself) drop out.
+    std::erase_if(m_Copies, [](const qm::Ref<qm::GameObject>& c) { return !c; });
+    qm::GameObject* free = nullptr;
+    for (const qm::Ref<qm::GameObject>& ref : m_Copies) {
+        qm::GameObject* copy = ref.get();
+        const auto* renderer = copy->getComponent<qm::SpriteRenderer>();
+        if (copy->activeSelf() && renderer && renderer->color.a > 0.0f) continue;
+        copy->setActive(false);
+        if (!free) free = copy;
+    }
+    return free;
+}
+
+void PlayerTrailScript::onDestroy() {
+    for (const qm::Ref<qm::GameObject>& copy : m_Copies) world().destroy(copy);
+    m_Copies.clear();
 }

@@ -61,7 +61,7 @@ struct PassFixture : ::testing::Test {
             std::string how = rest.substr(rest.find(' ') + 1);
             auto name = [&](const std::string& id) {
                 if (id == "screen") return id;
-                if (!names.count(id)) names[id] = names.empty() ? "A" : "B";
+                if (!names.count(id)) names[id] = std::string(1, static_cast<char>('A' + names.size()));
                 return names[id];
             };
             std::string s = name(src);
@@ -96,6 +96,27 @@ TEST_F(PassFixture, UnsupportedShaderOrDisabledPassFallsBackToPlainCopies) {
     disabled.setEnabled(false);
     EXPECT_FALSE(Renderer::of(*world).shaders().find("vignette")->isSupported());
     EXPECT_EQ(blits(), (std::vector<std::string>{"A->B copy", "B->screen copy"}));
+}
+
+// Keeps its result in a target of its own, as an accumulation does.
+class OwnTargetPass final : public Component {
+    QM_COMPONENT(OwnTargetPass)
+
+public:
+    std::unique_ptr<RenderTexture> own = std::make_unique<RenderTexture>(8, 8);
+    bool hasImagePass() const override { return true; }
+    void onRenderImage(RenderTexture& src, RenderTexture&) override { Graphics::blit(src, *own); }
+    RenderTexture* imagePassResult() override { return own.get(); }
+};
+
+TEST_F(PassFixture, APassKeepingItsResultIsReadFromItsTargetWhichNothingElseWrites) {
+    cameraObject->addComponent<OwnTargetPass>();
+    auto& after = cameraObject->addComponent<TestPass>();
+    after.shaderName = "brightness-saturation-contrast";
+    cameraObject->addComponent<TestPass>();
+    // A is the camera's target; B the pass's own; C the spare target.
+    EXPECT_EQ(blits(), (std::vector<std::string>{"A->B copy", "B->C brightness-saturation-contrast", "C->A copy",
+                                                 "A->screen copy"}));
 }
 
 TEST_F(PassFixture, PassesOnOtherObjectsAreNotPartOfTheChain) {

@@ -69,39 +69,53 @@ TEST_F(DecorationsTest, TheSkyScrollsBySpeedEveryFrameAndACloudDriftsEveryPhysic
     EXPECT_NEAR(cloud.transform().position().x, -0.2f, 1e-6f);
 }
 
-TEST_F(DecorationsTest, ACloudPastTheEndIsReplacedOnceAtTheStartAtItsHeight) {
-    qm::GameObject* band = nullptr;
-    qm::GameObject* near = nullptr;
-    {
-        qm::World::CreationBatch batch(*world);
-        qm::GameObject& original = world->createObject("Template");
-        original.setActive(false);
-        original.addComponent<cloudMove>();
-        band = &world->createObject("Band");
-        auto& manager = band->addComponent<CloudMangage>();
-        manager.preCloud = &original;
-        manager.endX = -5.0f;
-        manager.startX = 5.0f;
-        manager.speed = 0.2f;
-        near = &world->createObject("Near", &band->transform());
-        near->transform().setLocalPosition({-4.95f, 2.0f, 0.0f});
-        near->addComponent<cloudMove>().one = 0.1f;
-        qm::GameObject& far = world->createObject("Far", &band->transform());
-        far.addComponent<cloudMove>().one = 0.1f;
+TEST_F(DecorationsTest, ACloudPastTheEndIsReplacedOnceAtTheStartAtItsHeightLookingLikeTheTemplate) {
+    // A cloud made like the template turns into the template's copy where it is; one made
+    // differently is replaced by a new copy and removed.
+    for (const bool alike : {true, false}) {
+        SCOPED_TRACE(alike ? "made like the template" : "made differently");
+        freshWorld();
+        qm::GameObject* band = nullptr;
+        qm::GameObject* near = nullptr;
+        {
+            qm::World::CreationBatch batch(*world);
+            qm::GameObject& original = world->createObject("Template");
+            original.setActive(false);
+            auto& look = original.addComponent<qm::SpriteRenderer>();
+            look.setSprite("Cloud2");
+            look.color = {1.0f, 1.0f, 1.0f, 0.4f};
+            original.addComponent<cloudMove>();
+            band = &world->createObject("Band");
+            auto& manager = band->addComponent<CloudMangage>();
+            manager.preCloud = &original;
+            manager.endX = -5.0f;
+            manager.startX = 5.0f;
+            manager.speed = 0.2f;
+            near = &world->createObject("Near", &band->transform());
+            near->transform().setLocalPosition({-4.95f, 2.0f, 0.0f});
+            near->addComponent<qm::SpriteRenderer>().setSprite("Cloud0");
+            near->addComponent<cloudMove>().one = 0.1f;
+            if (!alike) near->addComponent<FadeScript>();
+            qm::GameObject& far = world->createObject("Far", &band->transform());
+            far.addComponent<cloudMove>().one = 0.1f;
+        }
+        const qm::Ref<qm::GameObject> old(near);
+        world->runFrame(0.04);  // two physics steps in one frame: past the end in the first
+        std::vector<qm::Transform*> fresh;
+        for (qm::Transform* child : band->transform().children())
+            if (child->gameObject().name() != "Far") fresh.push_back(child);
+        ASSERT_EQ(fresh.size(), 1u) << "one cloud where there was one, not one per step";
+        EXPECT_EQ(&fresh[0]->gameObject() == old.get(), alike);
+        EXPECT_NEAR(fresh[0]->localPosition().x, 5.0f, 0.2f + 1e-5f);
+        EXPECT_FLOAT_EQ(fresh[0]->localPosition().y, 2.0f);
+        EXPECT_TRUE(fresh[0]->gameObject().activeSelf());
+        EXPECT_EQ(fresh[0]->gameObject().getComponent<cloudMove>()->one, 0.2f);
+        const auto* sprite = fresh[0]->gameObject().getComponent<qm::SpriteRenderer>();
+        EXPECT_EQ(sprite->spriteName(), "Cloud2");
+        EXPECT_EQ(sprite->color.a, 0.4f);
+        world->runFrame(0.1);
+        EXPECT_EQ(band->transform().childCount(), 2);
     }
-    const qm::Ref<qm::GameObject> gone(near);
-    world->runFrame(0.04);  // two physics steps in one frame: past the end in the first
-    EXPECT_FALSE(gone);
-    std::vector<qm::Transform*> fresh;
-    for (qm::Transform* child : band->transform().children())
-        if (child->gameObject().name() != "Far") fresh.push_back(child);
-    ASSERT_EQ(fresh.size(), 1u) << "one replacement, not one per step before the old cloud goes";
-    EXPECT_NEAR(fresh[0]->localPosition().x, 5.0f, 0.2f + 1e-5f);
-    EXPECT_FLOAT_EQ(fresh[0]->localPosition().y, 2.0f);
-    EXPECT_TRUE(fresh[0]->gameObject().activeSelf());
-    EXPECT_EQ(fresh[0]->gameObject().getComponent<cloudMove>()->one, 0.2f);
-    world->runFrame(0.1);
-    EXPECT_EQ(band->transform().childCount(), 2);
 }
 
 TEST_F(DecorationsTest, AFlipBookGoesBackAndForthShowingEachEndFrameTwice) {

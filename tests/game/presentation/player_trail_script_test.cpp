@@ -9,7 +9,6 @@
 #include "engine/render/quality_settings.h"
 #include "engine/render/sprite_renderer.h"
 #include "game/presentation/fade_script.h"
-#include "game/presentation/self_destroy_script.h"
 #include "game/presentation/sprite_animator.h"
 
 using namespace ability_test;
@@ -28,6 +27,7 @@ struct TrailTest : AbilityTest {
     PlayerTrailScript* trail = nullptr;
     double clock = 0.0;
 
+    // One showing of a copy, from the frame it appears until it has faded out.
     struct Copy {
         qm::Ref<qm::GameObject> object;
         double made;
@@ -45,9 +45,10 @@ struct TrailTest : AbilityTest {
         qm::World::CreationBatch batch(*world);
         qm::GameObject& clone = world->createObject("Clone");
         clone.setActive(false);
-        clone.addComponent<qm::SpriteRenderer>().setSprite("Idle");
+        auto& look = clone.addComponent<qm::SpriteRenderer>();
+        look.setSprite("Idle");
+        look.color = {1.0f, 1.0f, 1.0f, 0.55f};  // faded out 0.22 s after it shows
         clone.addComponent<FadeScript>();
-        clone.addComponent<SelfDestroyScript>().time = 0.26f;
         auto& animator = world->createObject("Animator").addComponent<SpriteAnimator>();
         animator.m_CharacterController = rig.controller;
         animator.m_CapsuleCollider = rig.collider;
@@ -68,17 +69,19 @@ struct TrailTest : AbilityTest {
             spriteX.push_back({clock, sprite->transform().position().x});
             world->runFrame(kTrailFrame);
             clock += kTrailFrame;
-            for (FadeScript* f : world->findObjectsOfType<FadeScript>()) {
-                bool known = false;
-                for (const Copy& c : copies) known = known || c.object.get() == &f->gameObject();
-                if (!known) {
-                    const qm::Transform& t = f->transform();
-                    copies.push_back({&f->gameObject(), clock, -1.0, t.position(), t.localScale().x,
-                                      f->getComponent<qm::SpriteRenderer>()->spriteName()});
-                }
+            for (const qm::Ref<qm::GameObject>& ref : trail->GetCopies()) {
+                const qm::GameObject* object = ref.get();
+                const auto* sprite = object->getComponent<qm::SpriteRenderer>();
+                const qm::Vec3 at = object->transform().position();
+                Copy* last = nullptr;
+                for (Copy& c : copies)
+                    if (c.object.get() == object) last = &c;
+                const bool showing = object->activeInHierarchy() && sprite->color.a > 0.0f;
+                if (showing && (!last || last->removed >= 0.0 || !(last->position == at)))
+                    copies.push_back({ref, clock, -1.0, at, object->transform().localScale().x, sprite->spriteName()});
+                else if (!showing && last && last->removed < 0.0)
+                    last->removed = clock;
             }
-            for (Copy& c : copies)
-                if (!c.object && c.removed < 0.0) c.removed = clock;
         }
     }
     // Where the sprite was at time `t`.
@@ -90,7 +93,7 @@ struct TrailTest : AbilityTest {
     }
 };
 
-TEST_F(TrailTest, CopiesEverySixHundredthsWhereTheSpriteWasThreeHundredthsBeforeAndLastTheirTime) {
+TEST_F(TrailTest, CopiesEverySixHundredthsWhereTheSpriteWasThreeHundredthsBeforeAndFadeOut) {
     run(0.5, 5.0f);
     ASSERT_GE(copies.size(), 6u);
     // The first run had no recorded position yet, so the first copy comes one period later.
@@ -101,10 +104,11 @@ TEST_F(TrailTest, CopiesEverySixHundredthsWhereTheSpriteWasThreeHundredthsBefore
         EXPECT_EQ(c.sprite, "Run_0");
         EXPECT_EQ(c.scaleX, 1.0f);
         if (c.removed >= 0.0) {
-            EXPECT_NEAR(c.removed - c.made, 0.26, 2 * kTrailFrame);
+            EXPECT_NEAR(c.removed - c.made, 0.22, 0.02 + kTrailFrame);
         }
     }
     EXPECT_GE(copies.front().removed, 0.0) << "the first copies have gone";
+    EXPECT_LE(trail->GetCopies().size(), 5u) << "faded copies are used again";
 
     // Facing left (the pivot mirrored), copies are mirrored too.
     pivot->transform().setLocalScale({-1.0f, 1.0f, 1.0f});

@@ -146,14 +146,15 @@ TEST_F(ScreenEffectsTest, TheAfterImageBlendsEachFrameOverTheLastOnesWhereTheQua
     makeDevice();
     auto& pass = camera->addComponent<canYing>();
     pass.blurAmount = 1.5f;
-    // The first frame seeds the accumulation with the picture itself.
-    EXPECT_EQ(frame(), (Blits{"A->B copy", "A->C after-image", "C->D copy", "D->screen copy"}));
+    // The first frame seeds the accumulation with the picture itself; the blend is the
+    // pass's result, which goes on to the screen from where it was drawn.
+    EXPECT_EQ(frame(), (Blits{"A->B copy", "A->C after-image", "C->screen copy"}));
     EXPECT_EQ(pass.blurAmount, 1.0f);
     ASSERT_NE(pass.GetMaterial(), nullptr);
     EXPECT_FLOAT_EQ(pass.GetMaterial()->getFloat("_AccumAmt"), 1.0f);
     EXPECT_TRUE(pass.GetMaterial()->hideAndDontSave);
     // Then each frame blends over the accumulation the frame before wrote.
-    EXPECT_EQ(frame(), (Blits{"A->B after-image", "B->C copy", "C->screen copy"}));
+    EXPECT_EQ(frame(), (Blits{"A->B after-image", "B->screen copy"}));
     ASSERT_NE(pass.GetAccumTexture(), nullptr);
     EXPECT_NE(pass.GetMaterial()->getRenderTexture("_AccumTex"), pass.GetAccumTexture())
         << "it reads the last frame's accumulation, never the one it writes";
@@ -162,7 +163,7 @@ TEST_F(ScreenEffectsTest, TheAfterImageBlendsEachFrameOverTheLastOnesWhereTheQua
     qm::QualitySettings::of(*world).setLevel(1);
     EXPECT_EQ(frame(), (Blits{"A->screen copy"}));
     qm::QualitySettings::of(*world).setLevel(2);
-    EXPECT_EQ(frame().size(), 4u) << "back on, it starts again from the current picture";
+    EXPECT_EQ(frame().size(), 3u) << "back on, it starts again from the current picture";
 }
 
 TEST_F(ScreenEffectsTest, AnAfterImageShaderTheDeviceCannotRunLeavesThePictureAsItIs) {
@@ -170,7 +171,7 @@ TEST_F(ScreenEffectsTest, AnAfterImageShaderTheDeviceCannotRunLeavesThePictureAs
     camera->addComponent<canYing>();
     qm::LogCapture log;
     frame();
-    for (int i = 0; i < 2; ++i) EXPECT_EQ(frame(), (Blits{"A->B copy", "B->C copy", "C->screen copy"}));
+    for (int i = 0; i < 2; ++i) EXPECT_EQ(frame(), (Blits{"A->B copy", "B->screen copy"}));
     EXPECT_TRUE(log.lines().empty());
 }
 
