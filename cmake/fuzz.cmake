@@ -1,7 +1,7 @@
 # Fuzz programs (clang's libFuzzer): one per target of tests/fuzz/fuzz_targets.h, each
 # calling the readers the program uses. Configured with -DQM_FUZZ=ON and clang, which also
 # instruments and sanitizes everything they link (see CMakeLists.txt); scripts/fuzz runs them.
-set(QM_FUZZ_TARGETS scene project input_script settings query)
+set(QM_FUZZ_TARGETS scene scene_run project input_script settings query)
 add_library(quillmoth_fuzz_targets STATIC tests/fuzz/fuzz_targets.cpp)
 target_include_directories(quillmoth_fuzz_targets PUBLIC tests)
 target_link_libraries(quillmoth_fuzz_targets PUBLIC quillmoth_game)

@@ -113,6 +113,22 @@ int sceneFile(const std::uint8_t* data, std::size_t size) {
     return 0;
 }
 
+int sceneRun(const std::uint8_t* data, std::size_t size) {
+    nlohmann::json j;
+    if (!parse(data, size, j) || !j.is_object() || !j.contains("objects")) return 0;
+    WorldOptions options;
+    options.project = contentProject();
+    options.registry = &hooks().registry;
+    options.contentDir = contentDir();
+    World world(std::move(options));
+    for (const auto& setup : hooks().worldSetup) setup(world);
+    DataProblems problems;
+    SceneLoader(world, problems).loadSceneJson(j, "fuzz.json");
+    requireNamed(problems);
+    for (int frame = 0; frame < 4; ++frame) world.runFrame(1.0 / 60.0);
+    return 0;
+}
+
 int projectFile(const std::uint8_t* data, std::size_t size) {
     nlohmann::json j;
     if (!parse(data, size, j)) return 0;
@@ -206,8 +222,8 @@ int physicsQuery(const std::uint8_t* data, std::size_t size) {
 
 const std::vector<Target>& targets() {
     static const std::vector<Target> all = {
-        {"scene", &sceneFile},         {"project", &projectFile}, {"input_script", &inputScript},
-        {"settings", &settingsFile},   {"query", &physicsQuery},
+        {"scene", &sceneFile},       {"scene_run", &sceneRun}, {"project", &projectFile},
+        {"input_script", &inputScript}, {"settings", &settingsFile}, {"query", &physicsQuery},
     };
     return all;
 }

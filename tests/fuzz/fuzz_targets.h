@@ -20,6 +20,8 @@ struct Target {
 
 // Scene and prefab files, as `check` and `sim` load them.
 int sceneFile(const std::uint8_t* data, std::size_t size);
+// Scene files as `sim` plays them: loaded with every component's set-up, then a few frames.
+int sceneRun(const std::uint8_t* data, std::size_t size);
 // content/project.json with its input axes.
 int projectFile(const std::uint8_t* data, std::size_t size);
 // Input scripts: read, then applied to the sandbox for their first frames.

@@ -45,6 +45,13 @@ public:
     virtual void visit(FieldVisitor& visitor) = 0;
 };
 
+// The values a whole-number field may take. Data outside them is a problem and the field
+// keeps its value; a count that sizes memory (particles) says how far it may go.
+struct IntRange {
+    int min;
+    int max;
+};
+
 template <class R>
 concept VisitableRecord = requires(R& r, FieldVisitor& v) { r.visitFields(v); };
 
@@ -57,6 +64,7 @@ public:
 
     void field(const char* name, bool& v, const char* tip = nullptr) { onBool(name, v, tip); }
     void field(const char* name, int& v, const char* tip = nullptr) { onInt(name, v, tip); }
+    void field(const char* name, int& v, IntRange range, const char* tip = nullptr) { onIntInRange(name, v, range, tip); }
     void field(const char* name, float& v, const char* tip = nullptr) { onFloat(name, v, tip); }
     void field(const char* name, std::string& v, const char* tip = nullptr) { onString(name, v, tip); }
     void field(const char* name, Vec2& v, const char* tip = nullptr) { onVec2(name, v, tip); }
@@ -118,6 +126,11 @@ public:
 protected:
     virtual void onBool(const char* name, bool& v, const char* tip) = 0;
     virtual void onInt(const char* name, int& v, const char* tip) = 0;
+    // Visitors that do not read data (copying, the inspector) keep the value within range.
+    virtual void onIntInRange(const char* name, int& v, IntRange range, const char* tip) {
+        onInt(name, v, tip);
+        v = v < range.min ? range.min : v > range.max ? range.max : v;
+    }
     virtual void onFloat(const char* name, float& v, const char* tip) = 0;
     virtual void onString(const char* name, std::string& v, const char* tip) = 0;
     virtual void onVec2(const char* name, Vec2& v, const char* tip) = 0;

@@ -258,6 +258,17 @@ void JsonFieldReader::onInt(const char* name, int& v, const char*) {
     if (!jsonToInt(*j, v)) problem(path, numberProblem(*j, "expected an integer"));
 }
 
+void JsonFieldReader::onIntInRange(const char* name, int& v, IntRange range, const char*) {
+    std::string path;
+    const nlohmann::json* j = lookup(name, path);
+    if (!j) return;
+    int read = 0;
+    if (jsonToInt(*j, read) && read >= range.min && read <= range.max)
+        v = read;
+    else
+        problem(path, "expected an integer from " + std::to_string(range.min) + " to " + std::to_string(range.max));
+}
+
 void JsonFieldReader::onFloat(const char* name, float& v, const char*) {
     std::string path;
     const nlohmann::json* j = lookup(name, path);

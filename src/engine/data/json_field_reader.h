@@ -33,6 +33,7 @@ public:
 protected:
     void onBool(const char* name, bool& v, const char*) override;
     void onInt(const char* name, int& v, const char*) override;
+    void onIntInRange(const char* name, int& v, IntRange range, const char*) override;
     void onFloat(const char* name, float& v, const char*) override;
     void onString(const char* name, std::string& v, const char*) override;
     void onVec2(const char* name, Vec2& v, const char*) override;

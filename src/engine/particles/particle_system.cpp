@@ -25,8 +25,8 @@ void ParticleSystem::visitFields(FieldVisitor& v) {
     v.field("looping", looping);
     v.field("duration", duration, "seconds of emission per cycle");
     v.field("emissionRate", emissionRate, "particles per second while emitting");
-    v.field("burstCount", burstCount, "particles emitted at once when play starts");
-    v.field("maxParticles", maxParticles);
+    v.field("burstCount", burstCount, {0, kMaxParticles}, "particles emitted at once when play starts");
+    v.field("maxParticles", maxParticles, {0, kMaxParticles});
     v.field("scaleWithQuality", scaleWithQuality);
     v.field("randomSeed", randomSeed);
     v.header("Start");
@@ -133,6 +133,8 @@ void ParticleSystem::simulate(float dt) {
         float active = looping ? dt : std::clamp(duration - elapsed_, 0.0f, dt);
         elapsed_ += dt;
         emitAccumulator_ += emissionRate * (scaleWithQuality ? QualitySettings::of(world()).particleScale() : 1.0f) * active;
+        // At most a full system's worth per step: a huge rate must not overflow the count.
+        emitAccumulator_ = std::min(emitAccumulator_, static_cast<float>(maxParticles));
         int n = static_cast<int>(emitAccumulator_ + 1e-4f);
         emitAccumulator_ = std::max(0.0f, emitAccumulator_ - static_cast<float>(n));
         spawn(n);

@@ -35,6 +35,8 @@ public:
     float emissionRate = 10.0f;   // particles per second while emitting
     int burstCount = 0;           // emitted at once when play starts
     int maxParticles = 1000;
+    // Far above any effect; keeps a data file from sizing particles by the billion.
+    static constexpr int kMaxParticles = 10000;
     bool scaleWithQuality = true;
     int randomSeed = 1;
     // Start values, each picked between x (min) and y (max)

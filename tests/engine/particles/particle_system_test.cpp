@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "engine/data/data_problems.h"
+#include "engine/data/scene_loader.h"
 #include "engine/particles/particle_system.h"
 #include "engine/physics/box_collider.h"
 #include "engine/render/quality_settings.h"
@@ -48,6 +50,23 @@ TEST_F(ParticleFixture, EmitCountsFollowTheQualityLevel) {
     unscaled.scaleWithQuality = false;
     unscaled.emit(10);
     EXPECT_EQ(unscaled.particleCount(), 10);
+}
+
+// A data file once sized an emitter by the billion (2e9 particles, 15 GB) or overflowed its
+// count with a huge rate: counts have a range and a step emits at most a full system.
+TEST_F(ParticleFixture, CountsFromDataStayWithinTheirRangeAndAHugeRateFillsOneSystem) {
+    DataProblems problems;
+    SceneLoader(*world, problems).loadSceneJson(nlohmann::json::parse(R"({"objects": [
+        {"name": "Huge", "components": [{"type": "ParticleSystem", "maxParticles": 2000000000, "burstCount": -1}]},
+        {"name": "Fast", "components": [{"type": "ParticleSystem", "emissionRate": 3e38, "maxParticles": 50,
+                                         "startLifetime": [9, 9]}]}]})"),
+                                                "x.json");
+    ASSERT_EQ(problems.size(), 2u);
+    EXPECT_EQ(problems.all()[0].text(), "x.json: /objects/0/components/0/burstCount: expected an integer from 0 to 10000");
+    EXPECT_EQ(problems.all()[1].text(), "x.json: /objects/0/components/0/maxParticles: expected an integer from 0 to 10000");
+    EXPECT_EQ(world->find("Huge")->getComponent<ParticleSystem>()->maxParticles, 1000) << "the default stays";
+    frames(3);
+    EXPECT_EQ(world->find("Fast")->getComponent<ParticleSystem>()->particleCount(), 50);
 }
 
 TEST_F(ParticleFixture, ParticlesLiveTheirLifetimeAndStopLetsThemFinish) {
