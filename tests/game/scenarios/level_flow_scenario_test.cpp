@@ -82,7 +82,7 @@ TEST(LevelFlowScenario, DyingOnTheSpikesRespawnsAtTheLevelStartWithTheFerryBackA
 
 TEST(LevelFlowScenario, ReachingTheNextLevelsRespawnPointStoresProgressThatOutlivesTheRun) {
     qm::test::TempDir dir;
-    const Played run = play(dir, 0, 120, Json::array({{{"frame", 2}, {"place", {95, 1}}},
+    const Played run = play(dir, 0, 120, Json::array({{{"frame", 2}, {"place", {395, 1}}},
                                                    {{"frame", 4}, {"axis", "MoveRL"}, {"value", 1}}}));
     const Json& start = run.trace.front();
     EXPECT_EQ(start["nowlevel"], 0);
@@ -129,7 +129,7 @@ TEST(LevelFlowScenario, TheFerryCarriesTheCharacterFromEdgeToEdgeWithoutLosingIt
 
 TEST(LevelFlowScenario, ThePendulumKeepsItsRiderThroughWholeSwings) {
     qm::test::TempDir dir;
-    const Played run = play(dir, 1, 600, Json::array({{{"frame", 2}, {"place", {135, 2.31}}}}),
+    const Played run = play(dir, 1, 600, Json::array({{{"frame", 2}, {"place", {435, 2.31}}}}),
                          watching("seat", "Level 2/Pendulum/Seat"));
     float lowest = 1e9f;
     for (std::size_t i = 5; i < run.trace.size(); ++i) {
@@ -145,7 +145,7 @@ TEST(LevelFlowScenario, ThePendulumKeepsItsRiderThroughWholeSwings) {
 
 TEST(LevelFlowScenario, TheCrusherKillsACharacterWaitingUnderIt) {
     qm::test::TempDir dir;
-    const Played run = play(dir, 1, 240, Json::array({{{"frame", 2}, {"place", {116, 1}}}}));
+    const Played run = play(dir, 1, 240, Json::array({{{"frame", 2}, {"place", {416, 1}}}}));
     const int death = first(run.trace, [](const Json& l) { return l["dead"].get<bool>(); });
     ASSERT_GT(death, 0);
     EXPECT_LT(death, 100) << "the first slam comes 1.2 s in";

@@ -40,12 +40,12 @@ Json press(int frame, const char* axis, float value) { return {{"frame", frame},
 Json place(int frame, float px, float py) { return {{"frame", frame}, {"place", {px, py}}}; }
 
 TEST(MechanismScenario, SteppingOnTheSwitchStartsTheLiftThatCarriesTheCharacterUpTheWall) {
-    // The plate at x 310 starts the lift (x 314.5..317.5), which first rises from half way,
+    // The plate at x 1210 starts the lift (x 1214.5..1217.5), which first rises from half way,
     // comes down to the floor 6 s later and carries the character up to the 9-high wall.
     qm::test::TempDir dir;
     const auto run = qm::test::playGameScene(
         dir, 3, 760,
-        Json::array({place(2, 310, 1), place(30, 313, 1), press(350, "MoveRL", 1), press(362, "MoveRL", 0),
+        Json::array({place(2, 1210, 1), place(30, 1213, 1), press(350, "MoveRL", 1), press(362, "MoveRL", 0),
                      press(598, "MoveRL", 1), press(614, "MoveRL", 0)}));
     EXPECT_NE(at(run.log, "switch: Level 4/Lift Switch"), std::string::npos) << run.log;
     float top = 0.0f;
@@ -55,7 +55,7 @@ TEST(MechanismScenario, SteppingOnTheSwitchStartsTheLiftThatCarriesTheCharacterU
     }
     EXPECT_NEAR(top, 9.1f + 1.0f, 0.05f) << "to the lift's highest point";
     const Json& end = run.trace.back();
-    EXPECT_GT(x(end), 318.25f) << "walked off onto the wall";
+    EXPECT_GT(x(end), 1218.25f) << "walked off onto the wall";
     EXPECT_NEAR(y(end), 10.0f, 0.01f);
     EXPECT_TRUE(qm::test::trace::grounded(end));
 }
@@ -64,7 +64,7 @@ TEST(MechanismScenario, AFireRowKillsAStandingCharacterAndPassesOverADuckingOne)
     for (bool duck : {false, true}) {
         SCOPED_TRACE(duck ? "ducking" : "standing");
         qm::test::TempDir dir;
-        Json events = Json::array({place(2, 330, 1)});
+        Json events = Json::array({place(2, 1230, 1)});
         if (duck) events.push_back(press(20, "MoveUD", -1));
         const auto run = qm::test::playGameScene(dir, 3, 240, events);
         EXPECT_NE(at(run.log, "switch: Level 4/Fire Switch"), std::string::npos);
@@ -94,7 +94,7 @@ TEST(MechanismScenario, KilledByTheTurretTheCharacterFindsEverySwitchAndMachineA
     // Ride the shuttle across (its plate fires), then step on the turret's plate and stay
     // behind the wall: 240 frames of beam break it and the next one kills.
     qm::test::TempDir dir;
-    const auto run = qm::test::playGameScene(dir, 4, 780, Json::array({place(2, 426.5, 1), place(130, 441, 1)}),
+    const auto run = qm::test::playGameScene(dir, 4, 780, Json::array({place(2, 1626.5, 1), place(130, 1641, 1)}),
                                              watchingLevel5());
     const auto& t = run.trace;
     const Json& begin = t.front();
@@ -102,7 +102,7 @@ TEST(MechanismScenario, KilledByTheTurretTheCharacterFindsEverySwitchAndMachineA
     EXPECT_EQ(armedAtStart, 4) << "the level's four switches armed";
     EXPECT_FALSE(begin["turret"].get<bool>());
     EXPECT_EQ(begin["wallHp"], 240);
-    EXPECT_NEAR(begin["shuttle"].get<float>(), 426.5f, 1e-3f);
+    EXPECT_NEAR(begin["shuttle"].get<float>(), 1626.5f, 1e-3f);
 
     const int death = first(t, [](const Json& l) { return l["dead"].get<bool>(); });
     ASSERT_GT(death, 0);
@@ -110,23 +110,23 @@ TEST(MechanismScenario, KilledByTheTurretTheCharacterFindsEverySwitchAndMachineA
     EXPECT_TRUE(before["turret"].get<bool>());
     EXPECT_EQ(before["wallHp"], 0);
     EXPECT_EQ(before["armed"], armedAtStart - 2) << "the shuttle's and the turret's plates are spent";
-    EXPECT_NEAR(before["shuttle"].get<float>(), 433.5f, 1e-3f) << "waiting on the far side";
+    EXPECT_NEAR(before["shuttle"].get<float>(), 1633.5f, 1e-3f) << "waiting on the far side";
     EXPECT_NE(at(run.log, "death: beam: Level 5/Wall Turret"), std::string::npos) << run.log;
 
     const int back = first(t, alive, death + 1);
     ASSERT_GT(back, death);
     const Json& after = t[static_cast<std::size_t>(back)];
-    EXPECT_NEAR(x(after), 403.0f, 1e-3f);
+    EXPECT_NEAR(x(after), 1603.0f, 1e-3f);
     EXPECT_EQ(after["armed"], armedAtStart);
     EXPECT_FALSE(after["turret"].get<bool>());
     EXPECT_EQ(after["wallHp"], 240);
-    EXPECT_NEAR(after["shuttle"].get<float>(), 426.5f, 1e-3f);
+    EXPECT_NEAR(after["shuttle"].get<float>(), 1626.5f, 1e-3f);
 }
 
 TEST(MechanismScenario, TheElevatorCarriesTheCharacterFromTheLandingToTheTopLedge) {
     qm::test::TempDir dir;
     const auto run = qm::test::playGameScene(
-        dir, 4, 400, Json::array({place(2, 493, 7), press(10, "MoveRL", 1), press(30, "MoveRL", 0), press(300, "MoveRL", 1),
+        dir, 4, 400, Json::array({place(2, 1693, 7), press(10, "MoveRL", 1), press(30, "MoveRL", 0), press(300, "MoveRL", 1),
                                   press(340, "MoveRL", 0)}));
     const std::size_t closing = at(run.log, "elevator: closing"), riding = at(run.log, "elevator: riding"),
                       opening = at(run.log, "elevator: opening"), done = at(run.log, "elevator: done");
@@ -142,7 +142,7 @@ TEST(MechanismScenario, TheElevatorCarriesTheCharacterFromTheLandingToTheTopLedg
     EXPECT_NEAR(on - off, 139, 2);
     EXPECT_NEAR(y(run.trace[static_cast<std::size_t>(on)]), 17.0f, 1e-3f) << "on the cabin's floor at the top";
     const Json& end = run.trace.back();
-    EXPECT_GT(x(end), 500.5f) << "walked out onto the top ledge";
+    EXPECT_GT(x(end), 1700.5f) << "walked out onto the top ledge";
     EXPECT_NEAR(y(end), 17.0f, 1e-3f);
     EXPECT_TRUE(qm::test::trace::grounded(end));
 }
@@ -150,7 +150,7 @@ TEST(MechanismScenario, TheElevatorCarriesTheCharacterFromTheLandingToTheTopLedg
 TEST(MechanismScenario, TheSpringThrowsTheCharacterStraightUpExactlyFourPointEightAboveItsTakeOff) {
     // 20 up against gravity 40 in steps of 0.02: 0.02 × (20 − 0.8 k) summed over k = 1..24.
     qm::test::TempDir dir;
-    const auto run = qm::test::playGameScene(dir, 4, 150, Json::array({place(2, 470, 1), press(10, "MoveRL", 1), press(24, "MoveRL", 0)}));
+    const auto run = qm::test::playGameScene(dir, 4, 150, Json::array({place(2, 1670, 1), press(10, "MoveRL", 1), press(24, "MoveRL", 0)}));
     const auto& t = run.trace;
     const int launch = first(t, [](const Json& l) { return qm::test::trace::vy(l) == 20.0f; });
     ASSERT_GT(launch, 0);
