@@ -27,6 +27,10 @@ const char* kUsage =
     "             --scene PATH --query JSON\n"
     "  --screenshot PATH --frames N [--scene S] [--input SCRIPT.json] [--level N]\n"
     "             render N frames in a window, save the last one as a PNG and exit\n"
+    "  --record FILE.json [--scene S] [--level N] [--frames N] [--trace FILE.jsonl]\n"
+    "             play in the window and write the session's input as an input script\n"
+    "  --replay FILE.json [--scene S] [--level N] [--frames N] [--trace FILE.jsonl]\n"
+    "             play an input script back in the window, exactly as sim plays it\n"
     "  --help     show this text\n";
 
 int runCommand(const std::vector<std::string>& args, const qm::RuntimeHooks& hooks) {

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "app/commands.h"
+#include "app/record_replay.h"
 #include "engine/core/scene_manager.h"
 #include "engine/core/world.h"
 #include "engine/platform/application.h"
@@ -37,7 +38,9 @@ struct WindowArgs {
     int height = 720;
     bool overlay = false;
     bool shapes = false;
+    bool sized = false;
     qm::LaunchValues launchValues;
+    RecordReplayOptions recordReplay;
 };
 
 // Returns an empty string when the arguments are fine, else the message.
@@ -64,6 +67,7 @@ std::string parse(const std::vector<std::string>& args, const qm::RuntimeHooks& 
         } else if (a == "--size") {
             if (!value(v) || !parseSizeArgument(v, 64, 16384, out.width, out.height))
                 return "--size needs WIDTHxHEIGHT, each from 64 to 16384, for example 1280x720";
+            out.sized = true;
         } else if (a == "--overlay") {
             out.overlay = true;
         } else if (a == "--shapes") {
@@ -73,12 +77,14 @@ std::string parse(const std::vector<std::string>& args, const qm::RuntimeHooks& 
             if (!value(v)) return a + " needs " + game->valueName;
             if (!game->validate(v, error)) return error;
             out.launchValues.emplace_back(a, v);
+        } else if (std::string problem; readRecordReplayOption(args, i, out.recordReplay, problem)) {
+            if (!problem.empty()) return problem;
         } else {
             return "unknown option '" + a + "' (see --help)";
         }
     }
     if (!out.screenshot.empty() && out.frames < 0) return "--screenshot needs --frames N";
-    return {};
+    return checkRecordReplayOptions(out.recordReplay, !out.input.empty(), !out.screenshot.empty(), out.sized);
 }
 
 // Hidden check used by the screenshot test: the file is a PNG of the given size whose
@@ -121,6 +127,9 @@ int runWindowCommand(const std::vector<std::string>& args, const qm::RuntimeHook
     std::string message;
     qm::InputScript script;
     if (!options.input.empty() && !script.load(options.input, hooks, message)) return failCommand(message);
+    RecordReplaySession session;
+    const bool recordReplay = options.recordReplay.active();
+    if (recordReplay && !session.prepare(options.recordReplay, hooks, message)) return failCommand(message);
 
     qm::WindowOptions windowOptions;
     windowOptions.width = options.width;
@@ -139,7 +148,8 @@ int runWindowCommand(const std::vector<std::string>& args, const qm::RuntimeHook
     qm::Application::of(world).setHasWindow(true);
     qm::Screen::of(world).attach(window.get());
     // A screenshot keeps the asked size whatever the options ask of the screen.
-    qm::Screen::of(world).setPinned(!options.screenshot.empty());
+    // So does a recorded or replayed session: sim plays it at 1280 x 720.
+    qm::Screen::of(world).setPinned(!options.screenshot.empty() || recordReplay);
     auto& renderer = world.addSystem(std::make_unique<qm::Renderer>(std::make_unique<qm::GlRenderBackend>()));
     auto& gui = world.addSystem(std::make_unique<qm::GuiLayer>(window->sdlWindow(), window->glContext()));
     qm::DebugOverlay::of(world).setVisible(options.overlay);
@@ -161,9 +171,11 @@ int runWindowCommand(const std::vector<std::string>& args, const qm::RuntimeHook
             if (!saved) message = "cannot save the screenshot: " + error;
         };
     }
+    if (recordReplay) session.attach(world, hooks, loop);
     qm::GameLoop(world, *window, renderer, &gui).run(loop);
     qm::Screen::of(world).attach(nullptr);
     if (!saved) return failCommand(message);
+    if (recordReplay && !session.finish(world, message)) return failCommand(message);
     if (!options.screenshot.empty())
         std::fprintf(stdout, "quillmoth: saved %s (%d x %d)\n", options.screenshot.c_str(), renderer.screenWidth(),
                      renderer.screenHeight());

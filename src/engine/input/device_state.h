@@ -32,6 +32,8 @@ public:
     // --- keyboard ---
     void setKey(const std::string& name, bool down);
     const ControlState& key(std::string_view name) const;
+    // Every key seen so far, by name (a recorder compares them frame by frame).
+    const std::map<std::string, ControlState, std::less<>>& keys() const { return keys_; }
     // Lets go of every held key (the window lost the focus and will not see their key-ups).
     void releaseKeys();
 

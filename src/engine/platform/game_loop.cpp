@@ -21,14 +21,14 @@ namespace qm {
 GameLoop::GameLoop(World& world, Window& window, Renderer& renderer, GuiLayer* gui)
     : world_(world), window_(window), renderer_(renderer), gui_(gui) {}
 
-bool GameLoop::pumpEvents() {
+bool GameLoop::pumpEvents(bool feedDevices) {
     bool open = true;
     InputDevices& devices = InputDevices::of(world_);
     devices.beginFrame(window_.width(), window_.height());
     SDL_Event e;
     while (SDL_PollEvent(&e)) {
         if (gui_) gui_->processEvent(e);
-        devices.handleEvent(e);
+        if (feedDevices) devices.handleEvent(e);
         if (e.type == SDL_QUIT) open = false;
         if (e.type == SDL_KEYDOWN && !e.key.repeat) {
             if (e.key.keysym.sym == SDLK_F1) DebugOverlay::of(world_).toggle();
@@ -55,7 +55,7 @@ long long GameLoop::run(const LoopOptions& options) {
     long long frame = 0;
     Application& app = Application::of(world_);
     while (options.frames < 0 || frame < options.frames) {
-        if (!pumpEvents()) break;
+        if (!pumpEvents(options.feedDevices)) break;
         int w = 0, h = 0;
         window_.drawableSize(w, h);
         renderer_.setScreenSize(w, h);
@@ -68,14 +68,15 @@ long long GameLoop::run(const LoopOptions& options) {
         ++frame;
         bool lastFrame = options.frames >= 0 && frame == options.frames;
         if (lastFrame && options.afterLastFrame) options.afterLastFrame();
+        if (options.afterFrame) options.afterFrame();
         window_.swap();
         if (app.quitRequested()) break;
         // Pace to the requested frame rate when vsync alone runs faster.
-        if (app.targetFrameRate() > 0 && options.fixedFrameDelta <= 0.0) {
-            auto due = now + std::chrono::duration_cast<Clock::duration>(
-                                 std::chrono::duration<double>(1.0 / app.targetFrameRate()));
-            std::this_thread::sleep_until(due);
-        }
+        double pace = 0.0;
+        if (options.fixedFrameDelta > 0.0) pace = options.paceFixedFrames ? options.fixedFrameDelta : 0.0;
+        else if (app.targetFrameRate() > 0) pace = 1.0 / app.targetFrameRate();
+        if (pace > 0.0)
+            std::this_thread::sleep_until(now + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(pace)));
     }
     return frame;
 }

@@ -16,6 +16,14 @@ struct LoopOptions {
     long long frames = -1;
     // Runs after the last frame is drawn and before it is shown (screenshots).
     std::function<void()> afterLastFrame;
+    // Runs after every frame (traces of a replay).
+    std::function<void()> afterFrame;
+    // With a fixed frame delta, wait so that frames pass at that rate in real time (a recorded
+    // or replayed session plays at the speed it is seen), instead of as fast as they render.
+    bool paceFixedFrames = false;
+    // False: the keyboard, mouse, touches and pads do not reach the game (a replay plays only
+    // its script); closing the window and the debug keys still work.
+    bool feedDevices = true;
 };
 
 // The window's frame loop: SDL events to the GUI, the input devices (keyboard, mouse,
@@ -30,7 +38,7 @@ public:
 
 private:
     // False once the window was closed.
-    bool pumpEvents();
+    bool pumpEvents(bool feedDevices);
     // The cursor as the game and the device in use want it; silence while unfocused.
     void applyCursorAndFocus();
 

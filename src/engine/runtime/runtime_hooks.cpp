@@ -120,6 +120,11 @@ bool validateKey(const nlohmann::json& e, std::string& error) {
     return error.empty();
 }
 
+bool validateFocus(const nlohmann::json& e, std::string& error) {
+    if (!member(e, "focus").is_boolean()) error = "\"focus\" must be true (the window has the focus) or false";
+    return error.empty();
+}
+
 // Scripts give pointer positions for a 1280 x 720 window; the devices may be another size.
 void applyPointer(World& w, const nlohmann::json& e) {
     DeviceState& d = InputMap::of(w).devices();
@@ -162,6 +167,14 @@ void registerUi(RuntimeHooks& hooks) {
                                   },
                                   validateKey,
                                   {"down"}});
+    // The window losing and regaining the focus (a recorded session pauses like the window did).
+    hooks.scriptEvents.push_back({"focus",
+                                  [](World& w, const nlohmann::json& e, std::string& error) {
+                                      if (!validateFocus(e, error)) return false;
+                                      InputMap::of(w).devices().setFocused(e["focus"].get<bool>());
+                                      return true;
+                                  },
+                                  validateFocus});
     hooks.traceSources.push_back([](World& w, nlohmann::json& line) {
         line["scene"] = w.scenes().activeScene().buildIndex;
         line["timeScale"] = traceNumber(w.time().timeScale());
