@@ -1,8 +1,9 @@
 // The game's physics step in the sandbox, headless: heap allocations per physics step in
-// steady state (which must be zero: the benchmark fails otherwise; what the frame around
-// the steps allocates, after-image copies and dust, is reported beside), the step's time,
-// and the same with 100,000 static boxes far off the course (which must cost about the
-// same).
+// steady state, which must be zero (the benchmark fails otherwise), the step's time, and
+// the same with 100,000 static boxes far off the course (which must cost about the same).
+// Steps in which the game creates objects (a cloud copied in at the edge of the sky)
+// allocate by design and are counted apart, as is what the frame around the steps
+// allocates (after-image copies, dust).
 #include <benchmark/benchmark.h>
 
 #include <limits>
@@ -28,9 +29,11 @@ class StepStart final : public qm::Component {
 
 public:
     std::uint64_t* mark = nullptr;
+    std::size_t* objects = nullptr;
     int executionOrder() const override { return std::numeric_limits<int>::min(); }
     void physicsStep() override {
         if (mark) *mark = qm::bench::allocationCount();
+        if (objects) *objects = world().objectCount();
     }
 };
 
@@ -87,11 +90,22 @@ struct Sandbox {
 void BM_SandboxStepAllocations(benchmark::State& state) {
     Sandbox sandbox(0);
     qm::World& world = sandbox.world();
-    std::uint64_t stepStart = 0, inSteps = 0;
-    world.createObject("Step start").addComponent<StepStart>().mark = &stepStart;
-    world.addPhysicsStepListener([&] { inSteps += qm::bench::allocationCount() - stepStart; });
+    std::uint64_t stepStart = 0, inSteps = 0, creatingSteps = 0, inCreatingSteps = 0;
+    std::size_t objectsAtStart = 0;
+    auto& probe = world.createObject("Step start").addComponent<StepStart>();
+    probe.mark = &stepStart;
+    probe.objects = &objectsAtStart;
+    world.addPhysicsStepListener([&] {
+        const std::uint64_t made = qm::bench::allocationCount() - stepStart;
+        if (world.objectCount() > objectsAtStart) {
+            ++creatingSteps;
+            inCreatingSteps += made;
+        } else {
+            inSteps += made;
+        }
+    });
     for (int i = 0; i < 100; ++i) sandbox.step();  // the probe's own start
-    inSteps = 0;
+    inSteps = creatingSteps = inCreatingSteps = 0;
     std::uint64_t inFrames = 0, steps = 0;
     for (auto _ : state) {
         qm::bench::AllocationScope scope;
@@ -101,6 +115,8 @@ void BM_SandboxStepAllocations(benchmark::State& state) {
     }
     state.counters["allocations_per_step"] = static_cast<double>(inSteps) / static_cast<double>(steps);
     state.counters["allocations_per_frame"] = static_cast<double>(inFrames) / static_cast<double>(steps);
+    state.counters["steps_creating_objects"] = static_cast<double>(creatingSteps);
+    state.counters["allocations_in_those"] = static_cast<double>(inCreatingSteps);
     if (inSteps > 0)
         state.SkipWithError(("heap allocations in physics steps in steady state: " + std::to_string(inSteps) + " in " +
                              std::to_string(steps) + " steps")

@@ -152,6 +152,9 @@ private:
     bool started_ = false;
     bool startPending_ = false;
     bool deferred_ = false;  // created inside an open creation batch
+    bool dying_ = false;     // in the destruction batch being carried out
+    std::size_t worldSlot_ = 0;  // place in the world's component list
+    std::size_t typeSlot_ = 0;   // place in the world's list of its exact type
 };
 
 namespace detail {

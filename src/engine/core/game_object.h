@@ -89,6 +89,9 @@ private:
     bool activeSelf_ = true;
     bool activeInHierarchy_ = false;
     int scene_ = 0;
+    std::size_t worldSlot_ = 0;  // place in the world's object list
+    int rootSlot_ = -1;          // place in the world's root list while a root
+    bool dying_ = false;         // in the destruction batch being carried out
     Transform* transform_ = nullptr;
     std::vector<std::unique_ptr<Component>> components_;  // [0] is the transform
 };

@@ -86,6 +86,7 @@ World::World(WorldOptions options) : options_(std::move(options)), routines_(tim
 
 World::~World() {
     shuttingDown_ = true;
+    compactRoots();
     std::vector<Object*> roots(roots_.begin(), roots_.end());
     destroyNow(roots);
     routines_.stopAll();
@@ -104,6 +105,7 @@ std::filesystem::path World::contentPath(const std::string& relative) const {
 GameObject& World::createObject(std::string name, Transform* parent) {
     auto owned = std::make_unique<GameObject>(*this, std::move(name));
     GameObject& go = *owned;
+    go.worldSlot_ = objects_.size();
     objects_.push_back(std::move(owned));
     go.scene_ = parent ? parent->gameObject().sceneHandle() : creationScene_;
     go.transform_->sequence_ = nextSequence_++;
@@ -112,16 +114,72 @@ GameObject& World::createObject(std::string name, Transform* parent) {
         parent->children_.push_back(go.transform_);
         go.activeInHierarchy_ = parent->gameObject().activeInHierarchy_;
     } else {
-        roots_.push_back(&go);
+        addRoot(go);
         go.activeInHierarchy_ = true;
     }
     return go;
 }
 
+void World::addRoot(GameObject& go) {
+    go.rootSlot_ = static_cast<int>(roots_.size());
+    roots_.push_back(&go);
+}
+
+void World::removeRoot(GameObject& go) {
+    if (go.rootSlot_ < 0) return;
+    roots_[static_cast<std::size_t>(go.rootSlot_)] = nullptr;
+    go.rootSlot_ = -1;
+    ++rootHoles_;
+    if (rootHoles_ > 64 && rootHoles_ * 2 > roots_.size()) compactRoots();
+}
+
+void World::compactRoots() const {
+    if (rootHoles_ == 0) return;
+    std::erase(roots_, nullptr);
+    for (std::size_t i = 0; i < roots_.size(); ++i) roots_[i]->rootSlot_ = static_cast<int>(i);
+    rootHoles_ = 0;
+}
+
+const std::vector<GameObject*>& World::rootObjects() const {
+    compactRoots();
+    return roots_;
+}
+
+void World::removeComponentEntry(Component& c) {
+    const std::size_t slot = c.worldSlot_;
+    components_[slot] = components_.back();
+    components_[slot]->worldSlot_ = slot;
+    components_.pop_back();
+    componentsSorted_ = false;
+    TypeList& typed = byType_[std::type_index(typeid(c))];
+    typed.items[c.typeSlot_] = typed.items.back();
+    typed.items[c.typeSlot_]->typeSlot_ = c.typeSlot_;
+    typed.items.pop_back();
+    typed.sorted = false;
+}
+
+const std::vector<Component*>& World::componentsOfExactType(const std::type_info& type) const {
+    static const std::vector<Component*> none;
+    auto it = byType_.find(std::type_index(type));
+    if (it == byType_.end()) return none;
+    TypeList& typed = it->second;
+    if (!typed.sorted) {
+        std::stable_sort(typed.items.begin(), typed.items.end(), runsBefore);
+        for (std::size_t i = 0; i < typed.items.size(); ++i) typed.items[i]->typeSlot_ = i;
+        typed.sorted = true;
+    }
+    return typed.items;
+}
+
 void World::componentAdded(Component& c) {
     c.sequence_ = nextSequence_++;
     c.order_ = c.executionOrder();
+    c.worldSlot_ = components_.size();
     components_.push_back(&c);
+    TypeList& typed = byType_[std::type_index(typeid(c))];
+    c.typeSlot_ = typed.items.size();
+    typed.items.push_back(&c);
+    typed.sorted = false;
     componentsSorted_ = false;
     const unsigned mask = c.phaseMask();
     for (int i = 0; i < kPhaseCount; ++i)
@@ -145,6 +203,7 @@ const std::vector<Component*>& World::components() const {
 void World::sortComponents() const {
     if (componentsSorted_) return;
     std::stable_sort(components_.begin(), components_.end(), runsBefore);
+    for (std::size_t i = 0; i < components_.size(); ++i) components_[i]->worldSlot_ = i;
     componentsSorted_ = true;
 }
 
@@ -228,9 +287,9 @@ void World::setActive(GameObject& go, bool active) {
 void World::transformReparented(Transform& t, Transform* oldParent) {
     ++hierarchyVersion_;
     GameObject& go = t.gameObject();
-    if (!oldParent && t.parent_) std::erase(roots_, &go);
+    if (!oldParent && t.parent_) removeRoot(go);
     if (oldParent && !t.parent_) {
-        roots_.push_back(&go);
+        addRoot(go);
         go.scene_ = oldParent->gameObject().sceneHandle();
     }
     bool parentActive = t.parent_ ? t.parent_->gameObject().activeInHierarchy_ : true;
@@ -257,7 +316,7 @@ void World::takeMovedTransforms(std::vector<Ref<Transform>>& out) {
 void World::unloadSceneObjects() {
     std::vector<Object*> doomed;
     for (GameObject* root : roots_)
-        if (root->scene_ != SceneManager::kDontDestroyOnLoadHandle) doomed.push_back(root);
+        if (root && root->scene_ != SceneManager::kDontDestroyOnLoadHandle) doomed.push_back(root);
     destroyNow(doomed);
 }
 
@@ -272,7 +331,7 @@ GameObject* World::find(std::string_view path, bool includeInactive) const {
     std::string_view rootName = path.substr(0, slash);
     std::string_view rest = slash == std::string_view::npos ? std::string_view{} : path.substr(slash + 1);
     for (GameObject* root : roots_) {
-        if (root->name() != rootName || root->isMarkedForDestruction()) continue;
+        if (!root || root->name() != rootName || root->isMarkedForDestruction()) continue;
         Transform* t = rest.empty() ? root->transform_ : root->transform_->find(rest);
         if (t && (includeInactive || t->gameObject().activeInHierarchy())) return &t->gameObject();
     }
@@ -291,7 +350,8 @@ GameObject* findInTree(GameObject& go, std::string_view name, bool includeInacti
 
 GameObject* World::findByName(std::string_view name, bool includeInactive) const {
     for (GameObject* root : roots_)
-        if (GameObject* found = findInTree(*root, name, includeInactive)) return found;
+        if (root)
+            if (GameObject* found = findInTree(*root, name, includeInactive)) return found;
     return nullptr;
 }
 
@@ -402,26 +462,27 @@ void World::destroy(const RefBase& object, float delaySeconds) {
 
 void World::markTree(GameObject& root, std::vector<GameObject*>& out) {
     root.markedForDestruction_ = true;
-    out.push_back(&root);
+    if (!root.dying_) {
+        root.dying_ = true;
+        out.push_back(&root);
+    }
     for (Transform* child : root.transform_->children_) markTree(child->gameObject(), out);
 }
 
+// Everything here costs in proportion to what is destroyed, not to the scene: the dying
+// are flagged, and the lists they leave give up their places directly.
 void World::destroyNow(const std::vector<Object*>& targets) {
     std::vector<GameObject*> objects;
     std::vector<Component*> loose;
-    std::unordered_set<GameObject*> seen;
     for (Object* o : targets) {
         if (auto* go = dynamic_cast<GameObject*>(o)) {
-            if (seen.count(go)) continue;
-            std::vector<GameObject*> tree;
-            markTree(*go, tree);
-            for (GameObject* g : tree)
-                if (seen.insert(g).second) objects.push_back(g);
+            if (!go->dying_) markTree(*go, objects);
         } else if (auto* c = dynamic_cast<Component*>(o)) {
             loose.push_back(c);
         }
     }
-    std::erase_if(loose, [&](Component* c) { return seen.count(c->gameObject_) > 0; });
+    std::erase_if(loose, [](Component* c) { return c->gameObject_->dying_ || c->dying_; });
+    for (Component* c : loose) c->dying_ = true;
 
     auto retire = [this](Component* c) {
         if (c->enabledActive_) {
@@ -440,16 +501,25 @@ void World::destroyNow(const std::vector<Object*>& targets) {
     // Unlink roots of doomed subtrees from the living hierarchy.
     for (GameObject* go : objects) {
         Transform* t = go->transform_;
-        if (t->parent_ && !seen.count(&t->parent_->gameObject())) t->detachFromParent();
+        if (t->parent_ && !t->parent_->gameObject().dying_) t->detachFromParent();
+        removeRoot(*go);
     }
-    std::erase_if(roots_, [&](GameObject* g) { return seen.count(g) > 0; });
 
-    std::unordered_set<Component*> dead(loose.begin(), loose.end());
+    bool anyInPhases = false;
     for (GameObject* go : objects)
-        for (auto& c : go->components_) dead.insert(c.get());
-    auto isDead = [&](Component* c) { return dead.count(c) > 0; };
-    std::erase_if(components_, isDead);
-    for (PhaseList& list : phases_) std::erase_if(list.items, isDead);
+        for (std::size_t i = 1; i < go->components_.size(); ++i) {  // [0], the transform, is not listed
+            Component& c = *go->components_[i];
+            c.dying_ = true;
+            removeComponentEntry(c);
+            anyInPhases = anyInPhases || c.phaseMask() != 0;
+        }
+    for (Component* c : loose) {
+        removeComponentEntry(*c);
+        anyInPhases = anyInPhases || c->phaseMask() != 0;
+    }
+    auto isDead = [](Component* c) { return c->dying_; };
+    if (anyInPhases)
+        for (PhaseList& list : phases_) std::erase_if(list.items, isDead);
     std::erase_if(pendingStart_, isDead);
     std::erase_if(batch_, isDead);
 
@@ -457,8 +527,20 @@ void World::destroyNow(const std::vector<Object*>& targets) {
         auto& list = c->gameObject_->components_;
         std::erase_if(list, [c](const std::unique_ptr<Component>& p) { return p.get() == c; });
     }
-    if (!objects.empty()) {
-        std::erase_if(objects_, [&](const std::unique_ptr<GameObject>& p) { return seen.count(p.get()) > 0; });
+    // Dying objects give up their places from the back, so that each one moved into a
+    // vacated place is a survivor.
+    std::sort(objects.begin(), objects.end(), [](const GameObject* a, const GameObject* b) {
+        return a->worldSlot_ > b->worldSlot_;
+    });
+    for (GameObject* go : objects) {
+        const std::size_t slot = go->worldSlot_;
+        std::unique_ptr<GameObject> doomed = std::move(objects_[slot]);
+        if (slot + 1 != objects_.size()) {
+            objects_[slot] = std::move(objects_.back());
+            objects_[slot]->worldSlot_ = slot;
+        }
+        objects_.pop_back();
+        doomed.reset();
     }
 }
 

@@ -7,6 +7,7 @@
 #include <string>
 #include <string_view>
 #include <typeindex>
+#include <unordered_map>
 #include <unordered_set>
 #include <vector>
 
@@ -85,7 +86,7 @@ public:
     // First object with this name anywhere in the hierarchy (roots in order, each tree
     // depth first); inactive ones only with the flag.
     GameObject* findByName(std::string_view name, bool includeInactive = false) const;
-    const std::vector<GameObject*>& rootObjects() const { return roots_; }
+    const std::vector<GameObject*>& rootObjects() const;
     std::size_t objectCount() const { return objects_.size(); }
     template <class T>
     T* findObjectOfType(bool includeInactive = false) const;
@@ -93,6 +94,10 @@ public:
     std::vector<T*> findObjectsOfType(bool includeInactive = false) const;
     // Every live component in (order, creation sequence) order.
     const std::vector<Component*>& components() const;
+    // The live components whose dynamic type is exactly `type`, in the same order: what
+    // the find-by-type functions use for a final component class, so they do not walk
+    // the whole scene.
+    const std::vector<Component*>& componentsOfExactType(const std::type_info& type) const;
 
     // Objects created while a batch is open get awake and onEnable together when the
     // outermost batch closes, so that start and cross-references see a complete tree.
@@ -194,6 +199,12 @@ private:
     void refreshActiveInHierarchy(GameObject& root, bool parentActive);
     void collectTree(GameObject& root, std::vector<GameObject*>& out) const;
     void closeBatch();
+    // Roots keep their order; a removed one leaves a hole until enough have piled up, so
+    // destroying an object costs the same in a small scene and a large one.
+    void addRoot(GameObject& go);
+    void removeRoot(GameObject& go);
+    void compactRoots() const;
+    void removeComponentEntry(Component& c);
     void processDestruction();
     void destroyNow(const std::vector<Object*>& targets);
     void markTree(GameObject& root, std::vector<GameObject*>& out);
@@ -212,8 +223,14 @@ private:
     std::vector<EngineSystem*> systemSlots_;  // by detail::systemSlot
 
     std::vector<std::unique_ptr<GameObject>> objects_;
-    std::vector<GameObject*> roots_;
+    mutable std::vector<GameObject*> roots_;  // null where a root was removed
+    mutable std::size_t rootHoles_ = 0;
     mutable std::vector<Component*> components_;
+    struct TypeList {
+        std::vector<Component*> items;
+        bool sorted = true;
+    };
+    mutable std::unordered_map<std::type_index, TypeList> byType_;
     mutable bool componentsSorted_ = true;
     PhaseList phases_[kPhaseCount];
     std::vector<Component*> pendingStart_;
@@ -233,18 +250,28 @@ private:
 
 template <class T>
 T* World::findObjectOfType(bool includeInactive) const {
-    for (Component* c : components())
-        if (auto* t = dynamic_cast<T*>(c))
-            if (includeInactive || c->isActiveAndEnabled()) return t;
+    if constexpr (std::is_final_v<T> && std::is_base_of_v<Component, T>) {
+        for (Component* c : componentsOfExactType(typeid(T)))
+            if (includeInactive || c->isActiveAndEnabled()) return static_cast<T*>(c);
+    } else {
+        for (Component* c : components())
+            if (auto* t = dynamic_cast<T*>(c))
+                if (includeInactive || c->isActiveAndEnabled()) return t;
+    }
     return nullptr;
 }
 
 template <class T>
 std::vector<T*> World::findObjectsOfType(bool includeInactive) const {
     std::vector<T*> out;
-    for (Component* c : components())
-        if (auto* t = dynamic_cast<T*>(c))
-            if (includeInactive || c->isActiveAndEnabled()) out.push_back(t);
+    if constexpr (std::is_final_v<T> && std::is_base_of_v<Component, T>) {
+        for (Component* c : componentsOfExactType(typeid(T)))
+            if (includeInactive || c->isActiveAndEnabled()) out.push_back(static_cast<T*>(c));
+    } else {
+        for (Component* c : components())
+            if (auto* t = dynamic_cast<T*>(c))
+                if (includeInactive || c->isActiveAndEnabled()) out.push_back(t);
+    }
     return out;
 }
 
