@@ -69,6 +69,8 @@ public:
     virtual void visitFields(FieldVisitor& /*visitor*/) {}
 
     GameObject& gameObject() const { return *gameObject_; }
+    // Whether it sits on an object yet (a component made but not added does not).
+    bool hasObject() const { return gameObject_ != nullptr; }
     Transform& transform() const;
     World& world() const;
     const Time& time() const;

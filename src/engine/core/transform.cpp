@@ -216,13 +216,13 @@ void Transform::rotate(Vec3 eulerDegrees, Space space) {
         setRotation(q * rotation());
 }
 
-void Transform::addWatch() {
-    ++watchers_;
+void Transform::addWatch(int channel) {
+    ++watchers_[channel];
     countWatches(1);
 }
 
-void Transform::removeWatch() {
-    --watchers_;
+void Transform::removeWatch(int channel) {
+    --watchers_[channel];
     countWatches(-1);
 }
 
@@ -232,10 +232,11 @@ void Transform::countWatches(int delta) {
 
 void Transform::markMoved() {
     worldDirty_ = true;
-    if (watchers_ > 0 && !queued_) {
-        queued_ = true;
-        gameObject().world().queueMoved(*this);
-    }
+    for (int channel = 0; channel < kWatchChannels; ++channel)
+        if (watchers_[channel] > 0 && !(queued_ & (1u << channel))) {
+            queued_ |= static_cast<std::uint8_t>(1u << channel);
+            gameObject().world().queueMoved(*this, channel);
+        }
     // A stale child has stale descendants already; only watched ones still need queueing.
     for (Transform* c : children_)
         if (!c->worldDirty_ || c->watchedBelow_ > 0) c->markMoved();

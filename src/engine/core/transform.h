@@ -75,12 +75,16 @@ public:
     void rotate(Vec3 axis, float degrees, Space space = Space::Self);
     void rotate(Vec3 eulerDegrees, Space space = Space::Self);
 
-    // Moved-notification hook for the physics layer: while watched, a move queues this
-    // transform once in the world's moved list.
-    void addWatch();
-    void removeWatch();
-    bool queuedAsMoved() const { return queued_; }
-    void clearQueuedAsMoved() { queued_ = false; }
+    // Moved notifications, one queue per watcher kind (kPhysicsWatch, kRenderWatch): while
+    // watched on a channel, a move queues this transform once in that channel's moved list.
+    static constexpr int kPhysicsWatch = 0;
+    static constexpr int kRenderWatch = 1;
+    static constexpr int kWatchChannels = 2;
+    void addWatch(int channel = kPhysicsWatch);
+    void removeWatch(int channel = kPhysicsWatch);
+    // Counts as moved (queued on every watched channel) without changing: for a change in
+    // the object's geometry that its transform does not show (a collider resized).
+    void touch() { markMoved(); }
 
     void visitFields(FieldVisitor& visitor) override;
 
@@ -101,9 +105,9 @@ private:
     mutable Vec3 worldPosition_{};
     mutable Quat worldRotation_{};
     mutable Vec3 worldScale_{1.0f, 1.0f, 1.0f};
-    int watchers_ = 0;
-    int watchedBelow_ = 0;  // watches on this transform and its descendants
-    bool queued_ = false;
+    int watchers_[kWatchChannels] = {};
+    int watchedBelow_ = 0;  // watches on this transform and its descendants, any channel
+    std::uint8_t queued_ = 0;  // bit per channel
 
     friend class World;
     friend class GameObject;

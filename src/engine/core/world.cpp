@@ -298,7 +298,7 @@ void World::transformReparented(Transform& t, Transform* oldParent) {
     if (was != go.activeInHierarchy_) syncTree(go);
 }
 
-void World::queueMoved(Transform& t) { moved_.emplace_back(t); }
+void World::queueMoved(Transform& t, int channel) { moved_[channel].emplace_back(t); }
 
 std::vector<Ref<Transform>> World::takeMovedTransforms() {
     std::vector<Ref<Transform>> out;
@@ -306,11 +306,13 @@ std::vector<Ref<Transform>> World::takeMovedTransforms() {
     return out;
 }
 
-void World::takeMovedTransforms(std::vector<Ref<Transform>>& out) {
+void World::takeMovedTransforms(std::vector<Ref<Transform>>& out) { takeMovedTransforms(Transform::kPhysicsWatch, out); }
+
+void World::takeMovedTransforms(int channel, std::vector<Ref<Transform>>& out) {
     out.clear();
-    out.swap(moved_);
+    out.swap(moved_[channel]);
     for (auto& r : out)
-        if (Transform* t = r.get()) t->queued_ = false;
+        if (Transform* t = r.get()) t->queued_ &= static_cast<std::uint8_t>(~(1u << channel));
 }
 
 void World::unloadSceneObjects() {

@@ -163,11 +163,13 @@ public:
     // Bumped whenever any transform changes parent, so that what depends on ancestry
     // (a collider's rigid body) is looked up again only then.
     std::uint64_t hierarchyVersion() const { return hierarchyVersion_; }
-    void queueMoved(Transform& transform);
-    // Transforms moved since the last call (each once), for bounds refresh. The second
-    // form swaps them into `out` (cleared first), so buffers are reused.
+    void queueMoved(Transform& transform, int channel);
+    // Transforms moved since the last call (each once), for bounds refresh: the physics
+    // channel's, or those of `channel` (Transform::kRenderWatch). The forms taking `out`
+    // swap them into it (cleared first), so buffers are reused.
     std::vector<Ref<Transform>> takeMovedTransforms();
     void takeMovedTransforms(std::vector<Ref<Transform>>& out);
+    void takeMovedTransforms(int channel, std::vector<Ref<Transform>>& out);
     // Destroys at once every object not marked to survive scene loads.
     void unloadSceneObjects();
     // Objects created from now on belong to this scene handle.
@@ -238,7 +240,7 @@ private:
     int batchDepth_ = 0;
     std::vector<RefBase> destroyQueue_;
     std::vector<TimedDestroy> timedDestroys_;
-    std::vector<Ref<Transform>> moved_;
+    std::vector<Ref<Transform>> moved_[Transform::kWatchChannels];
     std::vector<GameObject*> treeScratch_;  // syncTree's list, kept for its capacity
     std::uint64_t nextSequence_ = 1;
     std::uint64_t hierarchyVersion_ = 0;

@@ -30,6 +30,8 @@ void Collider::onDisable() { physics().removeCollider(*this); }
 
 void Collider::shapeChanged() {
     if (proxyId_ >= 0) physics().colliderChanged(*this);
+    // What draws the object's shape (a box visual sized by its collider) sees it as moved.
+    if (hasObject()) transform().touch();
 }
 
 // --- BoxCollider ---------------------------------------------------------------------

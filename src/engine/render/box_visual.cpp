@@ -22,6 +22,29 @@ void BoxVisual::visitFields(FieldVisitor& v) {
     v.field("size", size);
     v.field("center", center);
     visitRendererFields(v);
+    boundsChanged();
+}
+
+namespace {
+constexpr float kMargin = 0.15f;  // the soft outline reaches past the box
+}  // namespace
+
+bool BoxVisual::worldBounds(Aabb& out) const {
+    const Transform& t = transform();
+    Vec3 c, s;
+    localBox(c, s);
+    const Vec3 scale = t.lossyScale();
+    const Vec3 worldCenter = t.transformPoint(c);
+    const float hx = std::fabs(s.x * scale.x) * 0.5f + kMargin;
+    const float hy = std::fabs(s.y * scale.y) * 0.5f + kMargin;
+    // The quad as collectDraws lays it: turned by the object's rotation, in its xy plane.
+    const Quat r = t.rotation();
+    const Vec3 ex = r * Vec3{hx, 0.0f, 0.0f}, ey = r * Vec3{0.0f, hy, 0.0f};
+    const Vec3 half{std::fabs(ex.x) + std::fabs(ey.x), std::fabs(ex.y) + std::fabs(ey.y),
+                    std::fabs(ex.z) + std::fabs(ey.z)};
+    const Vec3 pad{0.01f, 0.01f, 0.01f};  // rounding of the corners as drawn
+    out = {worldCenter - half - pad, worldCenter + half + pad};
+    return true;
 }
 
 void BoxVisual::localBox(Vec3& outCenter, Vec3& outSize) const {
@@ -54,7 +77,7 @@ void BoxVisual::collectDraws(RenderContext& context) {
     float seed = std::fmod(std::fabs(worldCenter.x * 0.37f + worldCenter.y * 0.71f), 7.0f);
     item.values.setFloat("_Seed", seed);
     applyRendererValues(item);
-    const float margin = 0.15f;
+    const float margin = kMargin;
     const float aux[4] = {0.0f, 0.0f, hx, hy};
     item.call.shader = context.renderer.shaders().find("shape").get();
     item.call.blend = BlendMode::Alpha;

@@ -30,6 +30,9 @@ public:
 
     void visitFields(FieldVisitor& v) override;
     void collectDraws(RenderContext& context) override;
+    // Follows the object and its BoxCollider; after changing size, center or useCollider
+    // from code, call boundsChanged().
+    bool worldBounds(Aabb& out) const override;
     // Box size and centre in the object's local frame (from the collider when used).
     void localBox(Vec3& outCenter, Vec3& outSize) const;
 };

@@ -1,5 +1,7 @@
 #include "engine/render/renderer.h"
 
+#include <limits>
+
 #include "engine/core/active_list.h"
 #include "engine/core/world.h"
 #include "engine/input/on_screen_joystick.h"
@@ -15,8 +17,13 @@
 #include "engine/render/render_context.h"
 #include "engine/render/render_texture.h"
 #include "engine/render/renderer_component.h"
+#include "engine/render/renderer_registry.h"
 
 namespace qm {
+
+namespace {
+constexpr float kInf = std::numeric_limits<float>::infinity();
+}  // namespace
 
 Renderer::Renderer(std::unique_ptr<RenderBackend> backend) : backend_(std::move(backend)), shaders_(*backend_) {}
 
@@ -74,6 +81,23 @@ void Renderer::ensureTargets() {
     }
 }
 
+// The world-space box around the camera's view volume, a little larger: what may show.
+Aabb Renderer::viewBounds(const Camera& camera) {
+    const Transform& t = camera.transform();
+    const Vec3 p = t.position(), right = t.right() * camera.halfWidth(), up = t.up() * camera.orthographicSize;
+    const Vec3 forward = t.forward();
+    Vec3 lo{kInf, kInf, kInf}, hi{-kInf, -kInf, -kInf};
+    for (float depth : {camera.nearClipPlane, camera.farClipPlane})
+        for (float sx : {-1.0f, 1.0f})
+            for (float sy : {-1.0f, 1.0f}) {
+                const Vec3 c = p + forward * depth + right * sx + up * sy;
+                lo = Vec3::min(lo, c);
+                hi = Vec3::max(hi, c);
+            }
+    const Vec3 pad{1.0f, 1.0f, 1.0f};
+    return {lo - pad, hi + pad};
+}
+
 void Renderer::drawScene(World& world, Camera& camera, bool screenSpace) {
     DrawList& list = screenSpace ? screenList_ : list_;
     list.clear();
@@ -88,8 +112,12 @@ void Renderer::drawScene(World& world, Camera& camera, bool screenSpace) {
                           ct.right(),
                           ct.up(),
                           world.time().time()};
-    for (RendererComponent* r : ActiveList<RendererComponent>::of(world).items())
-        if (r->screenSpace() == screenSpace) r->collectDraws(context);
+    // Screen-space renderers say nothing of world bounds: a box that meets nothing leaves
+    // just them.
+    const Aabb nowhere(Vec3{NAN, NAN, NAN}, Vec3{NAN, NAN, NAN});
+    RendererRegistry::of(world).forEachIn(screenSpace ? nowhere : viewBounds(camera), [&](RendererComponent& r) {
+        if (r.screenSpace() == screenSpace) r.collectDraws(context);
+    });
     list.sort();
     for (DrawItem& item : list.items()) {
         item.call.properties = &item.values;
@@ -121,6 +149,7 @@ void Renderer::drawDebugLines(World& world, Camera& camera) {
 
 void Renderer::render(World& world) {
     if (!draws_) return;
+    RendererRegistry::of(world).enableCulling();
     QualitySettings& quality = QualitySettings::of(world);
     if (quality.generation() != qualitySeen_) {
         qualitySeen_ = quality.generation();

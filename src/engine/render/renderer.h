@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/core/engine_system.h"
+#include "engine/physics/geometry/aabb.h"
 #include "engine/render/draw_list.h"
 #include "engine/render/procedural/sprite_library.h"
 #include "engine/render/render_backend.h"
@@ -63,6 +64,7 @@ private:
         std::function<void(bool, const std::string&)> done;
     };
     Camera* pickCamera(World& world) const;
+    static Aabb viewBounds(const Camera& camera);
     void ensureTargets();
     void drawScene(World& world, Camera& camera, bool screenSpace);
     void drawDebugLines(World& world, Camera& camera);

@@ -1,6 +1,6 @@
 #include "engine/render/renderer_component.h"
 
-#include "engine/core/active_list.h"
+#include "engine/render/renderer_registry.h"
 #include "engine/data/field_visitor.h"
 #include "engine/render/render_context.h"
 #include "engine/render/sorting_layers.h"
@@ -13,7 +13,11 @@ void RendererComponent::visitRendererFields(FieldVisitor& v) {
     v.field("sortingOrder", sortingOrder, "order within the sorting layer, higher in front");
 }
 
-void RendererComponent::activeChanged(bool active) { ActiveList<RendererComponent>::of(world()).set(*this, active); }
+void RendererComponent::activeChanged(bool active) { RendererRegistry::of(world()).set(*this, active); }
+
+void RendererComponent::boundsChanged() {
+    if (registrySlot_ >= 0) RendererRegistry::of(world()).boundsChanged(*this);
+}
 
 DrawItem& RendererComponent::addItem(RenderContext& context, float depth) const {
     return context.list.add(SortingLayers::indexOf(sortingLayerName), sortingOrder, depth, creationSequence());

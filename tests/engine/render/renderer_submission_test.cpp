@@ -115,6 +115,40 @@ TEST_F(SubmissionFixture, BoxVisualTakesTheColliderBoxAndMaterialColour) {
     EXPECT_EQ(draws[0].properties->getColor("_Color"), Color::green());
 }
 
+// Box visuals out of the camera's view are not submitted at all, and come back as soon
+// as anything brings them into view: their object moving (or a parent), their collider
+// growing, their own fields changed and announced. The camera sees x within about 9 of 0.
+TEST_F(SubmissionFixture, BoxVisualsOutOfViewAreSkippedUntilSomethingBringsThemIn) {
+    auto boxAt = [&](const char* name, Vec3 at) -> BoxVisual& {
+        GameObject& go = world->createObject(name);
+        go.transform().setPosition(at);
+        go.addComponent<BoxCollider>();
+        return go.addComponent<BoxVisual>();
+    };
+    GameObject& holder = world->createObject("Holder");
+    holder.transform().setPosition({300, 0, 0});
+    auto& carried = boxAt("Carried", {300, 0, 0});
+    carried.transform().setParent(&holder.transform());
+    auto& grown = boxAt("Grown", {40, 0, 0});
+    auto& stretched = boxAt("Stretched", {40, 5, 0});
+    stretched.useCollider = false;
+    auto& turned = boxAt("Turned", {0, 30, 0});
+    boxAt("Far", {-500, 0, 0});
+    auto visible = [&] { return frame().size(); };
+    EXPECT_EQ(visible(), 0u);
+    holder.transform().setPosition({0, 0, 0});
+    EXPECT_EQ(visible(), 1u) << "moved with its parent";
+    grown.gameObject().getComponent<BoxCollider>()->setSize({80, 1, 1});
+    EXPECT_EQ(visible(), 2u) << "its collider reaches into view";
+    stretched.size = {80, 1, 1};
+    stretched.boundsChanged();
+    EXPECT_EQ(visible(), 3u) << "its own size, announced";
+    turned.gameObject().getComponent<BoxCollider>()->setSize({1, 58, 1});
+    EXPECT_EQ(visible(), 4u);
+    carried.gameObject().setActive(false);
+    EXPECT_EQ(visible(), 3u);
+}
+
 TEST_F(SubmissionFixture, LineRendererDrawsOnlyWithPoints) {
     auto& line = world->createObject("Beam").addComponent<LineRenderer>();
     EXPECT_TRUE(frame().empty());
