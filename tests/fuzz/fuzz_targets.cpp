@@ -92,7 +92,32 @@ std::unique_ptr<GameRuntime> sandbox() {
 
 bool finite(Vec3 v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
 
+// The sandboxes kept from input to input (loading one takes most of a second under the
+// sanitizers), with where each character started.
+struct SharedSandbox {
+    std::unique_ptr<GameRuntime> runtime;
+    std::vector<std::pair<CharacterControllerBase*, Vec3>> starts;
+};
+SharedSandbox sandboxes[2];
+
+SharedSandbox& shared(int which) {
+    SharedSandbox& s = sandboxes[which];
+    if (!s.runtime) {
+        s.runtime = sandbox();
+        for (CharacterControllerBase* c : s.runtime->world().findObjectsOfType<CharacterControllerBase>())
+            s.starts.emplace_back(c, c->transform().position());
+    }
+    return s;
+}
+
 }  // namespace
+
+void releaseSharedWorlds() {
+    for (SharedSandbox& s : sandboxes) {
+        s.starts.clear();
+        s.runtime.reset();
+    }
+}
 
 int sceneFile(const std::uint8_t* data, std::size_t size) {
     nlohmann::json j;
@@ -160,17 +185,11 @@ int inputScript(const std::uint8_t* data, std::size_t size) {
         require(error.rfind("fuzz.json: ", 0) == 0, "a refused script names the file");
         return 0;
     }
-    // One sandbox for every input (loading one takes most of a second under the
-    // sanitizers); each input starts with the character back at its start and no input.
-    static std::unique_ptr<GameRuntime> runtime = sandbox();
-    World& world = runtime->world();
-    static const std::vector<std::pair<CharacterControllerBase*, Vec3>> starts = [&world] {
-        std::vector<std::pair<CharacterControllerBase*, Vec3>> out;
-        for (CharacterControllerBase* c : world.findObjectsOfType<CharacterControllerBase>())
-            out.emplace_back(c, c->transform().position());
-        return out;
-    }();
-    for (const auto& [controller, start] : starts) controller->SpawnAndResetAtPosition(start);
+    // One sandbox for every input; each input starts with the character back at its start
+    // and no input.
+    SharedSandbox& sandbox = shared(0);
+    World& world = sandbox.runtime->world();
+    for (const auto& [controller, start] : sandbox.starts) controller->SpawnAndResetAtPosition(start);
     InputMap::of(world).clearScripted();
     constexpr int kFrames = 24;
     for (int frame = 0; frame < kFrames; ++frame) {
@@ -205,8 +224,7 @@ int settingsFile(const std::uint8_t* data, std::size_t size) {
 }
 
 int physicsQuery(const std::uint8_t* data, std::size_t size) {
-    static std::unique_ptr<GameRuntime> runtime = sandbox();
-    World& world = runtime->world();
+    World& world = shared(1).runtime->world();
     PhysicsQuery query;
     std::string error;
     if (!parsePhysicsQuery(textOf(data, size), world.project(), query, error)) {

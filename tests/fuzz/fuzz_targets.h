@@ -34,4 +34,9 @@ int physicsQuery(const std::uint8_t* data, std::size_t size);
 const std::vector<Target>& targets();
 const Target* findTarget(std::string_view name);
 
+// Drops the sandboxes the targets keep between inputs. The suite calls it when it is
+// done: their objects subscribe to the game's global notifications, which must not carry
+// into the tests that run after.
+void releaseSharedWorlds();
+
 }  // namespace qm::fuzz

@@ -29,6 +29,7 @@ TEST(FuzzRegressionCorpus, EveryStoredInputRunsCleanThroughItsTarget) {
         }
     }
     EXPECT_GT(replayed, 0u);
+    qm::fuzz::releaseSharedWorlds();
 }
 
 }  // namespace
