@@ -1,5 +1,6 @@
 #include "fuzz/fuzz_targets.h"
 
+#include <array>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -98,10 +99,15 @@ struct SharedSandbox {
     std::unique_ptr<GameRuntime> runtime;
     std::vector<std::pair<CharacterControllerBase*, Vec3>> starts;
 };
-SharedSandbox sandboxes[2];
+// Never destroyed at exit (the suite drops them with releaseSharedWorlds): their objects
+// hold subscriptions to the game's and the log's global lists, which may be gone by then.
+std::array<SharedSandbox, 2>& sandboxes() {
+    static auto* all = new std::array<SharedSandbox, 2>();
+    return *all;
+}
 
 SharedSandbox& shared(int which) {
-    SharedSandbox& s = sandboxes[which];
+    SharedSandbox& s = sandboxes()[static_cast<std::size_t>(which)];
     if (!s.runtime) {
         s.runtime = sandbox();
         for (CharacterControllerBase* c : s.runtime->world().findObjectsOfType<CharacterControllerBase>())
@@ -113,7 +119,7 @@ SharedSandbox& shared(int which) {
 }  // namespace
 
 void releaseSharedWorlds() {
-    for (SharedSandbox& s : sandboxes) {
+    for (SharedSandbox& s : sandboxes()) {
         s.starts.clear();
         s.runtime.reset();
     }
