@@ -12,6 +12,8 @@ struct RuntimeHooks;
 int runSimCommand(const std::vector<std::string>& args, const qm::RuntimeHooks& hooks);
 int runCheckCommand(const std::vector<std::string>& args, const qm::RuntimeHooks& hooks);
 int runQueryCommand(const std::vector<std::string>& args, const qm::RuntimeHooks& hooks);
+// A replay reaches its level's goal without dying, with the same trace every run (exit 1 when not).
+int runProveCommand(const std::vector<std::string>& args, const qm::RuntimeHooks& hooks);
 // The game in a window; also `--screenshot PATH --frames N [--scene S] [--input F]`.
 int runWindowCommand(const std::vector<std::string>& args, const qm::RuntimeHooks& hooks);
 // Hidden check of the screenshot tests: `--diff-png FIRST SECOND X Y WIDTH HEIGHT`.

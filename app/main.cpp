@@ -25,6 +25,11 @@ const char* kUsage =
     "             [FILES...] (default: the project file, every scene and prefab)\n"
     "  query      run one physics query on a scene and print the hits as JSON\n"
     "             --scene PATH --query JSON\n"
+    "  prove      play a replay as sim does and fail (exit 1) unless it reaches the next\n"
+    "             level's respawn point (the last level: the ending) without dying, with the\n"
+    "             same trace every run\n"
+    "             --level N --input FILE.json [--scene S (1)] [--goal auto|level|ending]\n"
+    "             [--frames N (the script's end and 10 s)] [--runs N (2)]\n"
     "  --screenshot PATH --frames N [--scene S] [--input SCRIPT.json] [--level N]\n"
     "             render N frames in a window, save the last one as a PNG and exit\n"
     "  --record FILE.json [--scene S] [--level N] [--frames N] [--trace FILE.jsonl]\n"
@@ -44,6 +49,7 @@ int runCommand(const std::vector<std::string>& args, const qm::RuntimeHooks& hoo
         if (command == "sim") return runSimCommand(rest, hooks);
         if (command == "check") return runCheckCommand(rest, hooks);
         if (command == "query") return runQueryCommand(rest, hooks);
+        if (command == "prove") return runProveCommand(rest, hooks);
         if (command.rfind("--", 0) != 0) return failCommand("unknown command '" + command + "' (see --help)");
     }
     return runWindowCommand(args, hooks);

@@ -103,18 +103,23 @@ int runHeadless(const SimOptions& options, const RuntimeHooks& hooks, std::strin
     if (!loadSceneArgument(world, options.scene, message)) return 2;
     hooks.applyLaunchValues(world, options.launchValues);
 
-    auto writeTraceLine = [&world, &trace, &hooks] { trace << traceLine(world, hooks) << '\n'; };
-    if (trace.is_open()) world.addPhysicsStepListener(writeTraceLine);
+    const bool lines = trace.is_open() || options.watchLine;
+    bool watching = true;
+    auto writeTraceLine = [&] {
+        const std::string line = traceLine(world, hooks);
+        if (trace.is_open()) trace << line << '\n';
+        if (options.watchLine && !options.watchLine(world, line)) watching = false;
+    };
+    if (lines) world.addPhysicsStepListener(writeTraceLine);
     world.addFrameStartListener([&world, &script, &hooks] { script.applyFrame(world, world.time().frameCount(), hooks); });
 
-    for (long long f = 0; f < options.frames; ++f) {
+    for (long long f = 0; f < options.frames && watching; ++f) {
         const auto steps = world.time().physicsStepCount();
         errno = 0;
         world.runFrame(options.frameDt);
         // A paused game (time scale 0) runs no physics steps: one line per frame then, so the
         // trace still shows what the menus do.
-        if (trace.is_open() && world.time().physicsStepCount() == steps && world.time().timeScale() == 0.0f)
-            writeTraceLine();
+        if (lines && world.time().physicsStepCount() == steps && world.time().timeScale() == 0.0f) writeTraceLine();
         // A trace or log that cannot be written is a failed run, not a short file and success.
         if (trace.is_open() && !trace.good()) {
             message = writeFailure("trace file", options.traceFile);

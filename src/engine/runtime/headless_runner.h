@@ -1,6 +1,7 @@
 #pragma once
 
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -21,6 +22,9 @@ struct SimOptions {
     std::filesystem::path contentDir;  // empty: the build's content folder
     std::vector<std::pair<std::string, std::string>> launchValues;  // game options: (flag, value)
     bool strict = false;
+    // Sees every trace line as it is made (made even without a trace file); returning false
+    // ends the run after the frame, for a caller that has seen what it waited for.
+    std::function<bool(World& world, const std::string& line)> watchLine;
 };
 
 // Runs a scene with no window: the normal frame loop with a fixed frame delta, input from

@@ -23,6 +23,8 @@ public:
                   std::string& error);
     void applyFrame(World& world, std::int64_t frame, const RuntimeHooks& hooks) const;
     std::size_t size() const { return events_.size(); }
+    // The frame of the last event, or -1 for an empty script.
+    std::int64_t lastFrame() const { return events_.empty() ? -1 : events_.back().frame; }
 
 private:
     struct Event {
