@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <cctype>
 #include <cstdio>
 #include <memory>
@@ -29,7 +30,7 @@
 namespace {
 
 struct WindowArgs {
-    std::string scene = "scenes/sandbox.json";
+    std::string scene = "0";  // the menu
     std::string screenshot;
     long long frames = -1;
     std::string input;
@@ -116,11 +117,39 @@ int checkPng(const std::vector<std::string>& args) {
     return 0;
 }
 
+// Hidden check used by the menu screenshot test: how many pixels of a region are light
+// (text on the dark menus) and a hash of the region, so that two pictures can be compared
+// where their texts are. Prints "light=<n> hash=<hex>"; exit 1 when the file cannot be read.
+int pngRegion(const std::vector<std::string>& args) {
+    long long x = 0, y = 0, w = 0, h = 0;
+    if (args.size() != 6 || !parseWholeArgument(args[2], 0, 1 << 16, x) || !parseWholeArgument(args[3], 0, 1 << 16, y) ||
+        !parseWholeArgument(args[4], 1, 1 << 16, w) || !parseWholeArgument(args[5], 1, 1 << 16, h))
+        return failCommand("--png-region needs PATH X Y WIDTH HEIGHT");
+    int width = 0, height = 0, channels = 0;
+    unsigned char* pixels = stbi_load(args[1].c_str(), &width, &height, &channels, 4);
+    if (!pixels) {
+        std::fprintf(stderr, "quillmoth: %s is not a readable PNG\n", args[1].c_str());
+        return 1;
+    }
+    long light = 0;
+    std::uint64_t hash = 1469598103934665603ull;
+    for (long long row = y; row < std::min<long long>(y + h, height); ++row)
+        for (long long col = x; col < std::min<long long>(x + w, width); ++col) {
+            const unsigned char* p = pixels + (row * width + col) * 4;
+            if (p[0] + p[1] + p[2] > 3 * 190) ++light;
+            for (int c = 0; c < 3; ++c) hash = (hash ^ p[c]) * 1099511628211ull;
+        }
+    stbi_image_free(pixels);
+    std::fprintf(stdout, "light=%ld hash=%016llx\n", light, static_cast<unsigned long long>(hash));
+    return 0;
+}
+
 }  // namespace
 
 int runWindowCommand(const std::vector<std::string>& args, const qm::RuntimeHooks& hooks) {
     if (!args.empty() && args.front() == "--check-png") return checkPng(args);
     if (!args.empty() && args.front() == "--diff-png") return runPngDiff(args);
+    if (!args.empty() && args.front() == "--png-region") return pngRegion(args);
     WindowArgs options;
     if (std::string problem = parse(args, hooks, options); !problem.empty()) return failCommand(problem);
 

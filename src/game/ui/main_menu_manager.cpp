@@ -144,26 +144,26 @@ void MainMenuManager::prepareLoad(bool showCover) {
 void MainMenuManager::LocalGame() {
     theManager* manager = We::theM.get();
     prepareLoad(manager && manager->levelNum == -1);
-    startRoutine(loadScene(std::to_string(kGameScene), false));
+    startRoutine(loadScene(std::to_string(kGameScene)));
 }
 
 void MainMenuManager::TutorialGame() {
     prepareLoad(true);
-    startRoutine(loadScene(std::to_string(kTutorialScene), false));
+    startRoutine(loadScene(std::to_string(kTutorialScene)));
 }
 
 void MainMenuManager::playScene(const std::string& path) {
     ClosePanelByName(currentPanelName());
     if (theManager* manager = We::theM.get()) manager->ready = true;
     prepareLoad(true);
-    startRoutine(loadScene(path, true));
+    startRoutine(loadScene(path));
 }
 
 void MainMenuManager::showLoadProgress(float progress) {
     if (qm::UiImage* bar = loadingProgress.get()) bar->fillAmount = progress;
 }
 
-qm::Routine MainMenuManager::loadScene(std::string scene, bool startPlay) {
+qm::Routine MainMenuManager::loadScene(std::string scene) {
     co_await qm::NextFrame{};
     std::shared_ptr<qm::SceneLoadOperation> op;
     bool byIndex = !scene.empty() && scene.find_first_not_of("0123456789") == std::string::npos;
@@ -177,8 +177,9 @@ qm::Routine MainMenuManager::loadScene(std::string scene, bool startPlay) {
         co_await qm::NextFrame{};
     }
     showLoadProgress(1.0f);
-    // Scenes of the extras have no rule object to hand play over: start it here.
-    if (startPlay) finishStart();
+    // A scene without a rule object to take the hand-over (the extras, a stand-in) starts
+    // play as soon as it is there.
+    if (!world().findByName("GameRule")) finishStart();
 }
 
 void MainMenuManager::finishStart() {

@@ -52,7 +52,8 @@ public:
     void startTutorial();
     void LocalGame();
     void TutorialGame();
-    // Loads a scene by path from the extras (the sandbox); play starts once it is loaded.
+    // Loads a scene by path from the extras (the sandbox); play starts once it is loaded,
+    // as in every scene without a rule object.
     void playScene(const std::string& path);
     void readyGame() override;
     void fadeChosenLevel() override;
@@ -79,7 +80,7 @@ public:
 
 private:
     void prepareLoad(bool showCover);
-    qm::Routine loadScene(std::string scene, bool startPlay);
+    qm::Routine loadScene(std::string scene);
     qm::Routine returnHome();
     qm::Routine rotateMusic(float seconds);
     void setNavigation(bool on);

@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/audio/audio_source.h"
 #include "engine/audio/audio_system.h"
+#include "engine/core/scene_manager.h"
+#include "game/levels/in_scene_level_switcher.h"
 #include "engine/ui/ui_text.h"
 #include "game/levels/the_manager.h"
 #include "game/levels/we.h"
@@ -174,6 +177,64 @@ TEST_F(MenuFlowTest, TheExitDialogTakesTheFocusAndGivesItBack) {
     run.key("return");
     EXPECT_FALSE(run.find("Menu/Home/ExitPanel").activeSelf());
     EXPECT_EQ(run.focus(), "Menu/Home/Start");
+}
+
+}  // namespace
+}  // namespace qm
+
+namespace qm {
+namespace {
+
+int menuRoots(World& world) {
+    int n = 0;
+    for (GameObject* root : world.rootObjects())
+        if (root->name() == "Menu" && !root->isMarkedForDestruction()) ++n;
+    return n;
+}
+
+TEST_F(MenuFlowTest, ANewGameHandsPlayToTheGameSceneAndTheWayBackLeadsHome) {
+    test::MenuRun run;
+    startFrom(run);
+    run.key("return");
+    for (int i = 0; i < 120 && !We::theM->inGame; ++i) run.frames(1);
+    EXPECT_EQ(run.world().scenes().activeScene().buildIndex, 1);
+    EXPECT_TRUE(We::theM->inGame);  // the game rule called readyGame at once: no card to fade
+    EXPECT_FALSE(run.find("Menu/Loading").activeSelf());
+    EXPECT_FALSE(run.find("Menu/Huancong").activeSelf());
+    EXPECT_TRUE(run.find("Menu/Controls").activeSelf());
+    EXPECT_TRUE(We::theM->gameRule);
+
+    run.key("escape");
+    ASSERT_EQ(run.panel(), "GamePanel");
+    run.menu().BackGame();
+    run.frames(5);
+    EXPECT_EQ(run.world().scenes().activeScene().buildIndex, 0);
+    EXPECT_EQ(menuRoots(run.world()), 1);  // the copy the menu scene brought removed itself
+    EXPECT_FALSE(We::theM->inGame);
+    EXPECT_EQ(run.world().time().timeScale(), 1.0f);
+    run.frames(125);  // two seconds on
+    EXPECT_EQ(run.panel(), "Home");
+    EXPECT_FALSE(run.menu().GetPanel("Home")->PanelBefore);
+    EXPECT_FALSE(run.find("Menu/Huancong").activeSelf());
+    EXPECT_TRUE(run.get<AudioSource>("Menu").isPlaying());
+}
+
+TEST_F(MenuFlowTest, AChosenLevelStartsThereOnceItsCardHasFaded) {
+    test::MenuRun run(R"({"floats": {"version": 1.4}, "ints": {"language": 1, "nowlevel": 2}})");
+    startFrom(run);
+    run.key("return");  // the level selection
+    run.frames(30);
+    run.key("return");  // play level 2
+    for (int i = 0; i < 200 && run.world().scenes().activeScene().buildIndex != 1; ++i) run.frames(1);
+    ASSERT_EQ(run.world().scenes().activeScene().buildIndex, 1);
+    EXPECT_FALSE(We::theM->inGame);  // the card fades first: a second, then 100 frames
+    EXPECT_EQ(run.panel(), "SelectLevel");
+    run.frames(60 + 100 + 5);
+    EXPECT_TRUE(We::theM->inGame);
+    EXPECT_EQ(run.panel(), "");
+    InSceneLevelSwitcher* switcher = InSceneLevelSwitcher::Get(run.world());
+    ASSERT_NE(switcher, nullptr);
+    EXPECT_EQ(switcher->m_CurrentIndex, 2);
 }
 
 }  // namespace
