@@ -14,6 +14,8 @@ int runCheckCommand(const std::vector<std::string>& args, const qm::RuntimeHooks
 int runQueryCommand(const std::vector<std::string>& args, const qm::RuntimeHooks& hooks);
 // A replay reaches its level's goal without dying, with the same trace every run (exit 1 when not).
 int runProveCommand(const std::vector<std::string>& args, const qm::RuntimeHooks& hooks);
+// A level drawn from the side as a PNG or text picture, for designers and level cards.
+int runMapCommand(const std::vector<std::string>& args, const qm::RuntimeHooks& hooks);
 // The game in a window; also `--screenshot PATH --frames N [--scene S] [--input F]`.
 int runWindowCommand(const std::vector<std::string>& args, const qm::RuntimeHooks& hooks);
 // Hidden check of the screenshot tests: `--diff-png FIRST SECOND X Y WIDTH HEIGHT`.

@@ -30,6 +30,9 @@ const char* kUsage =
     "             same trace every run\n"
     "             --level N --input FILE.json [--scene S (1)] [--goal auto|level|ending]\n"
     "             [--frames N (the script's end and 10 s)] [--runs N (2)]\n"
+    "  map        draw a level from the side at a small scale: ground, water, ladders,\n"
+    "             mechanisms, hazards, triggers, the start, the respawn points, the goal\n"
+    "             --level N --out FILE.png|FILE.txt [--scene S (1)] [--scale CELLS_A_UNIT]\n"
     "  --screenshot PATH --frames N [--scene S] [--input SCRIPT.json] [--level N]\n"
     "             render N frames in a window, save the last one as a PNG and exit\n"
     "  --record FILE.json [--scene S] [--level N] [--frames N] [--trace FILE.jsonl]\n"
@@ -50,6 +53,7 @@ int runCommand(const std::vector<std::string>& args, const qm::RuntimeHooks& hoo
         if (command == "check") return runCheckCommand(rest, hooks);
         if (command == "query") return runQueryCommand(rest, hooks);
         if (command == "prove") return runProveCommand(rest, hooks);
+        if (command == "map") return runMapCommand(rest, hooks);
         if (command.rfind("--", 0) != 0) return failCommand("unknown command '" + command + "' (see --help)");
     }
     return runWindowCommand(args, hooks);
