@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/input/input_devices.h"
 #include "engine/log/log_capture.h"
 #include "game/levels/bool_list_setting.h"
 #include "game/levels/level_start_subscription.h"
@@ -214,6 +215,7 @@ TEST_F(LevelTest, TheRespawnSequenceRunsInOrderOnRealTimeEvenWhilePaused) {
     s.frames(1);
     s.player.controller->SetPosition({25.0f, 1.0f, 0.0f});
     s.world->time().setTimeScale(0.0f);
+    const qm::InputDevices& pads = qm::InputDevices::of(*s.world);
     qm::LogCapture log;
     s.switcher->Die("hazard", &s.curtain->transform().gameObject());
 
@@ -231,6 +233,7 @@ TEST_F(LevelTest, TheRespawnSequenceRunsInOrderOnRealTimeEvenWhilePaused) {
     s.switcher->Respawn();  // a second death while one runs is ignored
     s.switcher->Die("trigger", nullptr);
     EXPECT_EQ(linesStarting(log, "death: "), 1);
+    EXPECT_EQ(pads.rumbleRequests(), 1) << "one rumble for the death, none for the ignored ones";
 
     // 2 s, then the curtain rises in 100 frames, its first step in the frame it appears.
     EXPECT_EQ(framesWhile(s, [&] { return !s.curtain->activeSelf(); }), 120);

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "engine/audio/audio_source.h"
+#include "engine/input/input_devices.h"
 #include "engine/log/log_capture.h"
 #include "engine/particles/particle_system.h"
 #include "engine/render/sprite_glow.h"
@@ -83,6 +84,7 @@ TEST_F(LevelTest, ASpringThrowsTheCharacterStraightUpAtExactlyItsSpeedAndFlashes
         scene = makeScene();
         Scene& s = *scene;
         Spring sp = addSpring(s);
+        const qm::InputDevices& pads = qm::InputDevices::of(*s.world);
         steps(s, 1);
         placeCharacter(s, 6.0f, 2.0f);
         s.player.collider->SetVelocity(before);
@@ -91,6 +93,7 @@ TEST_F(LevelTest, ASpringThrowsTheCharacterStraightUpAtExactlyItsSpeedAndFlashes
         while (!sp.pad->audiosource->isPlaying() && n++ < 20) steps(s, 1);
         ASSERT_TRUE(sp.pad->audiosource->isPlaying());
         EXPECT_EQ(s.player.vel(), qm::Vec2(0.0f, 20.0f));
+        EXPECT_EQ(pads.rumbleRequests(), 1);
         EXPECT_EQ(sp.glow->glowBrightness, 2.3f);
         EXPECT_NEAR(sp.glow->transform().position().y, 0.1f, kTol);
         steps(s, 5);  // 0.1 s
@@ -103,10 +106,12 @@ TEST_F(LevelTest, ASpringIgnoresBodiesOffThePlayerLayer) {
     scene = makeScene();
     Scene& s = *scene;
     Spring sp = addSpring(s);
+    const qm::InputDevices& pads = qm::InputDevices::of(*s.world);
     steps(s, 1);
     addBody(s, {6.0f, 0.4f, 0.0f}, 0);
     steps(s, 3);
     EXPECT_FALSE(sp.pad->audiosource->isPlaying());
+    EXPECT_EQ(pads.rumbleRequests(), 0);
     EXPECT_EQ(sp.glow->glowBrightness, 1.5f);
 }
 

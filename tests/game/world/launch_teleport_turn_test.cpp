@@ -4,6 +4,7 @@
 #include <string>
 
 #include "../levels/level_test_scene.h"
+#include "engine/input/input_devices.h"
 #include "engine/log/log_capture.h"
 #include "game/input/button_input.h"
 #include "game/world/plane_launch_trigger.h"
@@ -62,6 +63,7 @@ TEST_F(LevelTest, ALaunchCarriesTheCharacterAlongItsArcAndLandsItOnTheGoal) {
                                                                     l.m_Duration = 1.0f;
                                                                     l.m_LaunchHeight = 3.0f;
                                                                 });
+    const qm::InputDevices& pads = qm::InputDevices::of(*s.world);
     s.frames(1);
     s.player.controller->SpawnAndResetAtPosition({4.0f, 1.0f, 0.0f});  // inside the trigger
     float highest = 0.0f;
@@ -75,6 +77,7 @@ TEST_F(LevelTest, ALaunchCarriesTheCharacterAlongItsArcAndLandsItOnTheGoal) {
         ++frames;
     }
     EXPECT_NEAR(frames, 60, 2);
+    EXPECT_EQ(pads.rumbleRequests(), 1) << "the take-off rumbles once, not along the arc";
     EXPECT_NEAR(highest, 1.0f + 3.0f, 0.01f);
     EXPECT_FALSE(s.player.controller->IsMovementLocked());
     EXPECT_EQ(s.player.vel(), qm::Vec2(0.0f, 0.0f));
