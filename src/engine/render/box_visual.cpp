@@ -79,7 +79,9 @@ void BoxVisual::collectDraws(RenderContext& context) {
     applyRendererValues(item);
     const float margin = kMargin;
     const float aux[4] = {0.0f, 0.0f, hx, hy};
+    item.values.setTexture("_MossTex", context.renderer.shapeMossEdge());
     item.call.shader = context.renderer.shaders().find("shape").get();
+    item.call.texture = context.renderer.shapeSurfaces().get();
     item.call.blend = BlendMode::Alpha;
     QuadBuilder::add(item.call.vertices, worldCenter, t.rotation(), Vec3::one(), -hx - margin, -hy - margin, hx + margin,
                      hy + margin, {0, 0, 1, 1}, Color::white(), aux, true);

@@ -41,7 +41,8 @@ uniform vec4 _Color;
 uniform vec4 _GlowColor;
 uniform float _GlowBrightness;
 uniform float _GlowSize;
-uniform float _GlowTaps;
+uniform sampler2D _GlowTex;
+uniform vec4 _GlowRect;
 uniform float _Outline;
 uniform vec4 _OutlineColor;
 uniform float _OutlineSize;
@@ -70,22 +71,8 @@ void main() {
         a += oa * (1.0 - a);
     }
     if (_GlowColor.a > 0.001 && _GlowSize > 0.0) {
-        // light spilled from nearby opaque texels, fading with distance
-        float g = 0.0;
-        float wsum = 0.0;
-        int taps = int(_GlowTaps);
-        for (int r = 1; r <= 4; ++r) {
-            float rad = _GlowSize * float(r) / 4.0;
-            float w = 1.0 - float(r - 1) / 4.0;
-            for (int i = 0; i < 16; ++i) {
-                if (i >= taps) break;
-                float ang = 6.2831853 * (float(i) + 0.37 * float(r)) / float(taps);
-                g += alphaAt(vUv + vec2(cos(ang), sin(ang)) * ts * rad) * w;
-                wsum += w;
-            }
-        }
-        g /= max(wsum, 1e-4);
-        g = g * g * (3.0 - 2.0 * g);
+        // light spilled from nearby opaque texels, fading with distance (SpriteGlowBake)
+        float g = texture(_GlowTex, vUv * _GlowRect.xy + _GlowRect.zw).r;
         float halo = g * (1.0 - tex.a);
         float rim = g * tex.a * 0.12;
         vec3 glow = _GlowColor.rgb * (_GlowBrightness * _GlowColor.a) * (halo * 0.9 + rim);
@@ -126,6 +113,8 @@ void main() {
 const char* kShapeFragment = R"(#version 330 core
 in vec4 vColor;
 in vec4 vAux;
+uniform sampler2D _MainTex;  // surfaces: stone, wood, plain shades and the moss tint, repeating
+uniform sampler2D _MossTex;  // the moss's depth along x, repeating
 uniform vec4 _Color;
 uniform vec4 _OutlineColor;
 uniform vec4 _MossColor;
@@ -135,6 +124,9 @@ uniform float _Style;
 uniform float _Seed;
 out vec4 fragColor;
 
+// World size of one repeat of the surface textures (ShapePatterns).
+const vec2 kPatternPeriod = vec2(14.4, 3.6);
+
 float hash(vec2 p) { return fract(sin(dot(p, vec2(127.1, 311.7))) * 43758.5453); }
 float noise(vec2 p) {
     vec2 i = floor(p);
@@ -142,43 +134,9 @@ float noise(vec2 p) {
     vec2 u = f * f * (3.0 - 2.0 * f);
     return mix(mix(hash(i), hash(i + vec2(1, 0)), u.x), mix(hash(i + vec2(0, 1)), hash(i + vec2(1, 1)), u.x), u.y);
 }
-float fbm(vec2 p) {
-    float s = 0.0;
-    float a = 0.5;
-    for (int i = 0; i < 4; ++i) {
-        s += a * noise(p);
-        p *= 2.03;
-        a *= 0.5;
-    }
-    return s;
-}
 float sdRoundBox(vec2 p, vec2 b, float r) {
     vec2 q = abs(p) - b + r;
     return length(max(q, 0.0)) + min(max(q.x, q.y), 0.0) - r;
-}
-
-vec3 stone(vec2 wp, vec3 base) {
-    vec2 b = wp / vec2(0.9, 0.45);
-    float row = floor(b.y);
-    b.x += mod(row, 2.0) * 0.5;
-    vec2 cell = floor(b);
-    vec2 f = fract(b);
-    vec2 e = min(f, 1.0 - f) * vec2(0.9, 0.45);
-    float mortar = smoothstep(0.015, 0.045, min(e.x, e.y) + (noise(wp * 14.0) - 0.5) * 0.02);
-    float tint = hash(cell + _Seed) * 0.22 - 0.11;
-    float grain = (fbm(wp * 5.0) - 0.5) * 0.22;
-    vec3 c = base * (1.0 + tint + grain);
-    // light from above on every stone, darker lower edge
-    c *= mix(0.86, 1.1, smoothstep(0.0, 1.0, f.y));
-    return mix(base * 0.45, c, mortar);
-}
-
-vec3 wood(vec2 wp, vec3 base) {
-    float plank = floor(wp.y / 0.3);
-    float f = fract(wp.y / 0.3);
-    float grain = sin((wp.x + hash(vec2(plank, 1.0)) * 9.0) * 3.0 + fbm(wp * vec2(1.5, 14.0)) * 6.0) * 0.06;
-    vec3 c = base * (1.0 + grain + (hash(vec2(plank, 3.0)) - 0.5) * 0.16);
-    return mix(base * 0.5, c, smoothstep(0.02, 0.08, min(f, 1.0 - f)));
 }
 
 vec3 metal(vec2 p, vec2 hs, vec3 base) {
@@ -199,17 +157,18 @@ void main() {
     vec2 wp = p + vec2(_Seed * 13.17, _Seed * 7.31);
     vec3 base = _Color.rgb;
     int style = int(_Style + 0.5);
-    if (style == 1 || style == 2) base = stone(wp, base);
-    else if (style == 3) base = wood(wp, base);
+    vec4 surface = texture(_MainTex, wp / kPatternPeriod);
+    if (style == 1 || style == 2) base *= surface.r * 1.5;
+    else if (style == 3) base *= surface.g * 1.5;
     else if (style == 4) base = metal(p, hs, base);
-    else base *= 1.0 + (fbm(wp * 3.0) - 0.5) * 0.08;
+    else base *= 0.9 + surface.b * 0.2;
     float top = hs.y - p.y;
     // moonlight from above: brighter near the top face, darker towards the bottom
     base *= clamp(1.08 - top * 0.07, 0.62, 1.08);
     if (style == 2) {
-        float depth = 0.12 + 0.07 * noise(vec2(wp.x * 2.3, 0.5)) + 0.22 * pow(noise(vec2(wp.x * 6.5, 2.0)), 4.0);
+        float depth = texture(_MossTex, vec2(wp.x / kPatternPeriod.x, 0.5)).r * 0.5;
         float moss = 1.0 - smoothstep(depth - 0.025, depth + 0.025, top);
-        vec3 mc = _MossColor.rgb * (0.8 + 0.4 * noise(wp * 11.0));
+        vec3 mc = _MossColor.rgb * (0.8 + 0.4 * surface.a);
         mc *= mix(1.2, 0.8, clamp(top / max(depth, 0.01), 0.0, 1.0));
         base = mix(base, mc, moss * _MossColor.a);
     }

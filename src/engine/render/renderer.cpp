@@ -18,6 +18,7 @@
 #include "engine/render/render_texture.h"
 #include "engine/render/renderer_component.h"
 #include "engine/render/renderer_registry.h"
+#include "engine/render/shape_patterns.h"
 
 namespace qm {
 
@@ -39,6 +40,23 @@ Renderer& Renderer::of(World& world) {
 void Renderer::attached(World& world) { world_ = &world; }
 
 SpriteLibrary& Renderer::sprites() { return SpriteLibrary::of(*world_); }
+
+const std::shared_ptr<Texture>& Renderer::shapeSurfaces() {
+    if (!shapeSurfaces_) shapeSurfaces_ = ShapePatterns::makeSurfaces();
+    return shapeSurfaces_;
+}
+
+const std::shared_ptr<Texture>& Renderer::shapeMossEdge() {
+    if (!shapeMossEdge_) shapeMossEdge_ = ShapePatterns::makeMossEdge();
+    return shapeMossEdge_;
+}
+
+const SpriteGlowBake& Renderer::spriteGlow(const std::shared_ptr<const Sprite>& sprite, float size, int taps) {
+    const GlowKey key{sprite.get(), size, taps, sprite->texture->filter()};
+    auto it = glows_.find(key);
+    if (it == glows_.end()) it = glows_.emplace(key, SpriteGlowBake(sprite, size, taps)).first;
+    return it->second;
+}
 
 FontAtlas* Renderer::font() {
     if (!fontTried_) {

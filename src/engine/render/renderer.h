@@ -1,8 +1,10 @@
 #pragma once
 
 #include <functional>
+#include <map>
 #include <memory>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "engine/core/engine_system.h"
@@ -11,12 +13,14 @@
 #include "engine/render/procedural/sprite_library.h"
 #include "engine/render/render_backend.h"
 #include "engine/render/shader_library.h"
+#include "engine/render/sprite_glow_bake.h"
 
 namespace qm {
 
 class Camera;
 class FontAtlas;
 class RenderTexture;
+class Texture;
 class World;
 
 // Draws the world each frame: the main camera (or the first enabled one) renders every
@@ -36,6 +40,12 @@ public:
     ShaderLibrary& shaders() { return shaders_; }
     // The world's sprite library.
     SpriteLibrary& sprites();
+    // The box visuals' surface textures (ShapePatterns), made on first use.
+    const std::shared_ptr<Texture>& shapeSurfaces();
+    const std::shared_ptr<Texture>& shapeMossEdge();
+    // The baked glow of `sprite` spread `size` texels with `taps` per ring, made on first
+    // use and kept for the renderer's life.
+    const SpriteGlowBake& spriteGlow(const std::shared_ptr<const Sprite>& sprite, float size, int taps);
     // Whether this renderer draws each frame (false for the stand-in `of` makes).
     bool draws() const { return draws_; }
 
@@ -77,6 +87,18 @@ private:
     bool draws_ = true;
     std::unique_ptr<FontAtlas> font_;
     bool fontTried_ = false;
+    struct GlowKey {
+        const Sprite* sprite;
+        float size;
+        int taps;
+        FilterMode filter;
+        bool operator<(const GlowKey& o) const {
+            return std::tie(sprite, size, taps, filter) < std::tie(o.sprite, o.size, o.taps, o.filter);
+        }
+    };
+    std::map<GlowKey, SpriteGlowBake> glows_;
+    std::shared_ptr<Texture> shapeSurfaces_;
+    std::shared_ptr<Texture> shapeMossEdge_;
     std::unique_ptr<RenderTexture> cameraTarget_;
     std::unique_ptr<RenderTexture> spareTarget_;
     DrawList list_;

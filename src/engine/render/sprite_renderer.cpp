@@ -85,6 +85,13 @@ void SpriteRenderer::collectDraws(RenderContext& context) {
     float y0 = (-s->pivot.y * s->rect.height - margin) / ppu;
     float y1 = ((1.0f - s->pivot.y) * s->rect.height + margin) / ppu;
 
+    if (values.getColor("_GlowColor").a > 0.001f && values.getFloat("_GlowSize") > 0.0f) {
+        const SpriteGlowBake& glowBake = context.renderer.spriteGlow(
+            s, values.getFloat("_GlowSize"), static_cast<int>(values.getFloat("_GlowTaps")));
+        values.setTexture("_GlowTex", glowBake.texture());
+        values.setColor("_GlowRect", glowBake.uvMapping());
+    }
+
     item.call.shader = context.renderer.shaders().find(margin > 0.0f ? "sprite" : "sprite-plain").get();
     item.call.texture = s->texture.get();
     item.call.blend = BlendMode::Alpha;
