@@ -52,16 +52,16 @@ int first(const std::vector<Json>& t, const std::function<bool(const Json&)>& pr
     return -1;
 }
 
-TEST(LevelFlowScenario, DyingOnTheSpikesRespawnsAtTheLevelStartWithTheFerryBackAtItsStart) {
+TEST(LevelFlowScenario, DyingInThePitRespawnsAtTheLevelStartWithTheFerryBackAtItsStart) {
+    // Level 3's ferry runs over the pit x 820..844; 2 s in it is at the east end, and the
+    // character is dropped over the pit behind it.
     qm::test::TempDir dir;
-    const Played run = play(dir, 0, 600, Json::array({{{"frame", 10}, {"axis", "MoveRL"}, {"value", 1}},
-                                                   {{"frame", 120}, {"axis", "MoveRL"}, {"value", 0}}}),
-                         watching("ferry", "Level 1/Ferry"));
+    const Played run = play(dir, 2, 700, Json::array({{{"frame", 120}, {"place", {825, 1}}}}), watching("ferry", "Level 3/Ferry"));
     const auto& t = run.trace;
     const int death = first(t, [](const Json& l) { return l["dead"].get<bool>(); });
     ASSERT_GT(death, 0);
     EXPECT_EQ(first(t, [](const Json& l) { return l["dead"].get<bool>(); }, death + 1), -1) << "one death";
-    EXPECT_NE(run.log.find("info: death: hazard: Level 1/Spikes\n"), std::string::npos) << run.log;
+    EXPECT_NE(run.log.find("info: death: trigger: Level 3/Ferry Pit\n"), std::string::npos) << run.log;
     EXPECT_TRUE(t[static_cast<std::size_t>(death)]["respawning"].get<bool>());
     EXPECT_FALSE(alive(t[static_cast<std::size_t>(death) + 1]));
 
@@ -70,11 +70,11 @@ TEST(LevelFlowScenario, DyingOnTheSpikesRespawnsAtTheLevelStartWithTheFerryBackA
     // 2 s, 100 frames of curtain and 2 s more: 5.7 s, about 283 steps.
     EXPECT_NEAR(back - death, 283, 3);
     const Json& l = t[static_cast<std::size_t>(back)];
-    EXPECT_NEAR(x(l), 3.0f, 1e-3f);
+    EXPECT_NEAR(x(l), 803.0f, 1e-3f);
     EXPECT_NEAR(y(l), 1.0f, 1e-3f);
-    EXPECT_EQ(l["level"], 0);
+    EXPECT_EQ(l["level"], 2);
     // Back at its centre (one step on); left alone it would be near the west end by now.
-    EXPECT_NEAR(l["ferry"][0].get<float>(), 42.0f, 0.2f);
+    EXPECT_NEAR(l["ferry"][0].get<float>(), 832.0f, 0.2f);
     const int playing = first(t, [](const Json& s) { return !s["respawning"].get<bool>(); }, back);
     ASSERT_GT(playing, back);
     EXPECT_TRUE(t[static_cast<std::size_t>(playing)]["inGame"].get<bool>());
@@ -110,7 +110,7 @@ TEST(LevelFlowScenario, ReachingTheNextLevelsRespawnPointStoresProgressThatOutli
 
 TEST(LevelFlowScenario, TheFerryCarriesTheCharacterFromEdgeToEdgeWithoutLosingIt) {
     qm::test::TempDir dir;
-    const Played run = play(dir, 0, 480, Json::array({{{"frame", 2}, {"place", {42, 1}}}}), watching("ferry", "Level 1/Ferry"));
+    const Played run = play(dir, 2, 480, Json::array({{{"frame", 2}, {"place", {832, 1}}}}), watching("ferry", "Level 3/Ferry"));
     float west = 1e9f, east = -1e9f;
     const Json& on = run.trace[5];
     const float offset = x(on) - on["ferry"][0].get<float>();  // where it was put down on the ferry
@@ -123,14 +123,14 @@ TEST(LevelFlowScenario, TheFerryCarriesTheCharacterFromEdgeToEdgeWithoutLosingIt
         west = std::min(west, x(l));
         east = std::max(east, x(l));
     }
-    EXPECT_LT(west, 33.0f);
-    EXPECT_GT(east, 50.0f);
+    EXPECT_LT(west, 823.0f);
+    EXPECT_GT(east, 840.0f);
 }
 
 TEST(LevelFlowScenario, ThePendulumKeepsItsRiderThroughWholeSwings) {
     qm::test::TempDir dir;
-    const Played run = play(dir, 1, 600, Json::array({{{"frame", 2}, {"place", {435, 2.31}}}}),
-                         watching("seat", "Level 2/Pendulum/Seat"));
+    const Played run = play(dir, 4, 600, Json::array({{{"frame", 2}, {"place", {1639, 2.31}}}}),
+                         watching("seat", "Level 5/Pendulum 1/Seat"));
     float lowest = 1e9f;
     for (std::size_t i = 5; i < run.trace.size(); ++i) {
         const Json& l = run.trace[i];
@@ -145,7 +145,8 @@ TEST(LevelFlowScenario, ThePendulumKeepsItsRiderThroughWholeSwings) {
 
 TEST(LevelFlowScenario, TheCrusherKillsACharacterWaitingUnderIt) {
     qm::test::TempDir dir;
-    const Played run = play(dir, 1, 240, Json::array({{{"frame", 2}, {"place", {416, 1}}}}));
+    // Level 16's first crusher, over the mine's gallery floor (y 18).
+    const Played run = play(dir, 15, 240, Json::array({{{"frame", 2}, {"place", {6236, 19}}}}));
     const int death = first(run.trace, [](const Json& l) { return l["dead"].get<bool>(); });
     ASSERT_GT(death, 0);
     EXPECT_LT(death, 100) << "the first slam comes 1.2 s in";

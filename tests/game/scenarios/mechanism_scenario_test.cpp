@@ -1,4 +1,4 @@
-// The mechanisms in the game scene's levels 4 and 5 (level numbers 3 and 4), run headless
+// The mechanisms in the game scene's levels, run headless
 // the way `quillmoth sim --scene 1 --level N` runs them, read through the trace, the log
 // ("switch: ...", "elevator: ...", "death: ...") and trace fields the tests add.
 #include <gtest/gtest.h>
@@ -39,24 +39,23 @@ std::size_t at(const std::string& log, const std::string& line) { return log.fin
 Json press(int frame, const char* axis, float value) { return {{"frame", frame}, {"axis", axis}, {"value", value}}; }
 Json place(int frame, float px, float py) { return {{"frame", frame}, {"place", {px, py}}}; }
 
-TEST(MechanismScenario, SteppingOnTheSwitchStartsTheLiftThatCarriesTheCharacterUpTheWall) {
-    // The plate at x 1210 starts the lift (x 1214.5..1217.5), which first rises from half way,
-    // comes down to the floor 6 s later and carries the character up to the 9-high wall.
+TEST(MechanismScenario, SteppingOnTheSwitchStartsTheLiftThatCarriesTheCharacterUpTheCliff) {
+    // Level 6: the plate at x 2012 starts the lift (x 2020.5..2023.5), which waits 2 s at the
+    // floor, rises 7 in 2 s and stays 1 s beside the cliff's top.
     qm::test::TempDir dir;
     const auto run = qm::test::playGameScene(
-        dir, 3, 760,
-        Json::array({place(2, 1210, 1), place(30, 1213, 1), press(350, "MoveRL", 1), press(362, "MoveRL", 0),
-                     press(598, "MoveRL", 1), press(614, "MoveRL", 0)}));
-    EXPECT_NE(at(run.log, "switch: Level 4/Lift Switch"), std::string::npos) << run.log;
+        dir, 5, 400,
+        Json::array({place(2, 2012, 1), place(10, 2022, 1), press(260, "MoveRL", 1), press(280, "MoveRL", 0)}));
+    EXPECT_NE(at(run.log, "switch: Level 6/Lift Switch"), std::string::npos) << run.log;
     float top = 0.0f;
     for (const Json& l : run.trace) {
         ASSERT_TRUE(alive(l)) << l["step"];
         top = std::max(top, y(l));
     }
-    EXPECT_NEAR(top, 9.1f + 1.0f, 0.05f) << "to the lift's highest point";
+    EXPECT_NEAR(top, 7.0f + 1.0f, 0.05f) << "to the lift's highest point";
     const Json& end = run.trace.back();
-    EXPECT_GT(x(end), 1218.25f) << "walked off onto the wall";
-    EXPECT_NEAR(y(end), 10.0f, 0.01f);
+    EXPECT_GT(x(end), 2024.25f) << "walked off onto the cliff";
+    EXPECT_NEAR(y(end), 8.0f, 0.01f);
     EXPECT_TRUE(qm::test::trace::grounded(end));
 }
 
@@ -64,70 +63,66 @@ TEST(MechanismScenario, AFireRowKillsAStandingCharacterAndPassesOverADuckingOne)
     for (bool duck : {false, true}) {
         SCOPED_TRACE(duck ? "ducking" : "standing");
         qm::test::TempDir dir;
-        Json events = Json::array({place(2, 1230, 1)});
+        // Level 9's first plate (x 3324, on the ground at y 4) and the row it sends.
+        Json events = Json::array({place(2, 3324, 5)});
         if (duck) events.push_back(press(20, "MoveUD", -1));
-        const auto run = qm::test::playGameScene(dir, 3, 240, events);
-        EXPECT_NE(at(run.log, "switch: Level 4/Fire Switch"), std::string::npos);
-        const bool killed = at(run.log, "death: particle: Level 4/Fire Row/Fireball 1/Flames") != std::string::npos;
+        const auto run = qm::test::playGameScene(dir, 8, 300, events);
+        EXPECT_NE(at(run.log, "switch: Level 9/Fire Switch 1"), std::string::npos);
+        const bool killed = at(run.log, "death: particle: Level 9/Fire Row 1/Fireball 1/Flames") != std::string::npos;
         EXPECT_EQ(killed, !duck) << run.log;
     }
 }
 
-// Level 5's state: how many of its switches are armed, whether the turret fires, the
-// wall's hit points and the shuttle's place.
-qm::RuntimeHooks watchingLevel5() {
+// Level 4's state: how many of its switches are armed, whether the turret fires and the
+// wall's hit points.
+qm::RuntimeHooks watchingLevel4() {
     qm::RuntimeHooks hooks = qm::test::gameHooks();
     hooks.traceSources.push_back([](qm::World& world, Json& line) {
-        const qm::GameObject* level = world.find("Level 5");
+        const qm::GameObject* level = world.find("Level 4");
         if (!level) return;
         int armed = 0;
         for (const TriggerSwitch* sw : level->getComponentsInChildren<TriggerSwitch>()) armed += sw->IsTriggerOn() ? 1 : 0;
         line["armed"] = armed;
-        if (const qm::GameObject* t = world.find("Level 5/Wall Turret")) line["turret"] = t->getComponent<ShooT>()->openshoot;
-        if (const qm::GameObject* w = world.find("Level 5/Breakable Wall")) line["wallHp"] = w->getComponent<hpWall>()->hp;
-        if (const qm::GameObject* s = world.find("Level 5/Shuttle")) line["shuttle"] = s->transform().position().x;
+        if (const qm::GameObject* t = world.find("Level 4/Wall Turret")) line["turret"] = t->getComponent<ShooT>()->openshoot;
+        if (const qm::GameObject* w = world.find("Level 4/Breakable Wall")) line["wallHp"] = w->getComponent<hpWall>()->hp;
     });
     return hooks;
 }
 
-TEST(MechanismScenario, KilledByTheTurretTheCharacterFindsEverySwitchAndMachineAsTheLevelBegan) {
-    // Ride the shuttle across (its plate fires), then step on the turret's plate and stay
-    // behind the wall: 240 frames of beam break it and the next one kills.
+TEST(MechanismScenario, KilledByTheTurretTheCharacterFindsTheSwitchesTurretAndWallAsTheLevelBegan) {
+    // Step on the turret's plate, then stand behind the wall: 240 frames of beam break it and
+    // the next one kills.
     qm::test::TempDir dir;
-    const auto run = qm::test::playGameScene(dir, 4, 780, Json::array({place(2, 1626.5, 1), place(130, 1641, 1)}),
-                                             watchingLevel5());
+    const auto run = qm::test::playGameScene(dir, 3, 780, Json::array({place(2, 1332, 1), place(10, 1337, 1)}),
+                                             watchingLevel4());
     const auto& t = run.trace;
     const Json& begin = t.front();
     const int armedAtStart = begin["armed"].get<int>();
-    EXPECT_EQ(armedAtStart, 4) << "the level's four switches armed";
+    EXPECT_EQ(armedAtStart, 2) << "the turret's on and off plates armed";
     EXPECT_FALSE(begin["turret"].get<bool>());
     EXPECT_EQ(begin["wallHp"], 240);
-    EXPECT_NEAR(begin["shuttle"].get<float>(), 1626.5f, 1e-3f);
 
     const int death = first(t, [](const Json& l) { return l["dead"].get<bool>(); });
     ASSERT_GT(death, 0);
     const Json& before = t[static_cast<std::size_t>(death) - 1];
     EXPECT_TRUE(before["turret"].get<bool>());
     EXPECT_EQ(before["wallHp"], 0);
-    EXPECT_EQ(before["armed"], armedAtStart - 2) << "the shuttle's and the turret's plates are spent";
-    EXPECT_NEAR(before["shuttle"].get<float>(), 1633.5f, 1e-3f) << "waiting on the far side";
-    EXPECT_NE(at(run.log, "death: beam: Level 5/Wall Turret"), std::string::npos) << run.log;
+    EXPECT_EQ(before["armed"], armedAtStart - 1) << "the on plate is spent";
+    EXPECT_NE(at(run.log, "death: beam: Level 4/Wall Turret"), std::string::npos) << run.log;
 
     const int back = first(t, alive, death + 1);
     ASSERT_GT(back, death);
     const Json& after = t[static_cast<std::size_t>(back)];
-    EXPECT_NEAR(x(after), 1603.0f, 1e-3f);
+    EXPECT_NEAR(x(after), 1203.0f, 1e-3f);
     EXPECT_EQ(after["armed"], armedAtStart);
     EXPECT_FALSE(after["turret"].get<bool>());
     EXPECT_EQ(after["wallHp"], 240);
-    EXPECT_NEAR(after["shuttle"].get<float>(), 1626.5f, 1e-3f);
 }
 
-TEST(MechanismScenario, TheElevatorCarriesTheCharacterFromTheLandingToTheTopLedge) {
+TEST(MechanismScenario, TheElevatorCarriesTheCharacterDownFromTheTopGalleryToTheDeepCaves) {
+    // Level 16's elevator: the cabin waits with its floor at y 24 and rides 24 down in 6 s.
     qm::test::TempDir dir;
-    const auto run = qm::test::playGameScene(
-        dir, 4, 400, Json::array({place(2, 1693, 7), press(10, "MoveRL", 1), press(30, "MoveRL", 0), press(300, "MoveRL", 1),
-                                  press(340, "MoveRL", 0)}));
+    const auto run = qm::test::playGameScene(dir, 15, 500, Json::array({place(2, 6397, 25)}));
     const std::size_t closing = at(run.log, "elevator: closing"), riding = at(run.log, "elevator: riding"),
                       opening = at(run.log, "elevator: opening"), done = at(run.log, "elevator: done");
     ASSERT_NE(done, std::string::npos) << run.log;
@@ -138,19 +133,17 @@ TEST(MechanismScenario, TheElevatorCarriesTheCharacterFromTheLandingToTheTopLedg
     const int on = first(run.trace, alive, off);
     ASSERT_GT(off, 0);
     ASSERT_GT(on, off);
-    // Shut (9 steps), 2.5 s up, open (5 steps): about 139 steps out of its own physics.
-    EXPECT_NEAR(on - off, 139, 2);
-    EXPECT_NEAR(y(run.trace[static_cast<std::size_t>(on)]), 17.0f, 1e-3f) << "on the cabin's floor at the top";
-    const Json& end = run.trace.back();
-    EXPECT_GT(x(end), 1700.5f) << "walked out onto the top ledge";
-    EXPECT_NEAR(y(end), 17.0f, 1e-3f);
-    EXPECT_TRUE(qm::test::trace::grounded(end));
+    // Shut (9 steps), 6 s down, open (5 steps): about 314 steps out of its own physics.
+    EXPECT_NEAR(on - off, 314, 2);
+    EXPECT_NEAR(y(run.trace[static_cast<std::size_t>(on)]), 1.0f, 1e-3f) << "on the cabin's floor at the bottom";
+    EXPECT_TRUE(qm::test::trace::grounded(run.trace.back()));
 }
 
 TEST(MechanismScenario, TheSpringThrowsTheCharacterStraightUpExactlyFourPointEightAboveItsTakeOff) {
     // 20 up against gravity 40 in steps of 0.02: 0.02 × (20 − 0.8 k) summed over k = 1..24.
     qm::test::TempDir dir;
-    const auto run = qm::test::playGameScene(dir, 4, 150, Json::array({place(2, 1670, 1), press(10, "MoveRL", 1), press(24, "MoveRL", 0)}));
+    // Level 7's first spring (x 2524.5).
+    const auto run = qm::test::playGameScene(dir, 6, 150, Json::array({place(2, 2519, 1), press(10, "MoveRL", 1), press(40, "MoveRL", 0)}));
     const auto& t = run.trace;
     const int launch = first(t, [](const Json& l) { return qm::test::trace::vy(l) == 20.0f; });
     ASSERT_GT(launch, 0);
