@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "app/commands.h"
+#include "engine/runtime/runtime_hooks.h"
 
 int failCommand(const std::string& message) {
     std::fprintf(stderr, "quillmoth: %s\n", message.c_str());
@@ -37,5 +38,24 @@ bool parseSizeArgument(const std::string& text, int min, int max, int& width, in
         return false;
     width = static_cast<int>(w);
     height = static_cast<int>(h);
+    return true;
+}
+
+bool takeSceneOrLevel(const std::vector<std::string>& args, std::size_t& i, const qm::RuntimeHooks& hooks,
+                      std::string& scene, std::string& level, std::string& problem) {
+    const std::string& a = args[i];
+    if (a != "--scene" && a != "--level") return false;
+    if (i + 1 >= args.size() || args[i + 1].empty()) {
+        problem = a == "--scene" ? "--scene needs a path or build index" : "--level needs N";
+        return true;
+    }
+    const std::string& v = args[++i];
+    if (a == "--scene") {
+        scene = v;
+        return true;
+    }
+    const qm::LaunchOption* option = hooks.findLaunchOption("--level");
+    if (!option) problem = "this build has no levels";
+    else if (option->validate(v, problem)) level = v;
     return true;
 }

@@ -30,6 +30,11 @@ const char* kUsage =
     "             same trace every run\n"
     "             --level N --input FILE.json [--scene S (1)] [--goal auto|level|ending]\n"
     "             [--frames N (the script's end and 10 s)] [--runs N (2)]\n"
+    "  solve      search macro-moves (runs, waits, jumps of several holds, dashes, climbs)\n"
+    "             over the simulation for a script that proves a level, and write it\n"
+    "             --level N --out FILE.json [--scene S (1)] [--goal auto|level|ending]\n"
+    "             [--seconds S (300)] [--max-states N (200000)] [--max-kept N (64)]\n"
+    "             [--max-play-seconds S (180)] [--jobs N (2)] [--backend fork|replay]\n"
     "  map        draw a level from the side at a small scale: ground, water, ladders,\n"
     "             mechanisms, hazards, triggers, the start, the respawn points, the goal\n"
     "             --level N --out FILE.png|FILE.txt [--scene S (1)] [--scale CELLS_A_UNIT]\n"
@@ -54,6 +59,7 @@ int runCommand(const std::vector<std::string>& args, const qm::RuntimeHooks& hoo
         if (command == "query") return runQueryCommand(rest, hooks);
         if (command == "prove") return runProveCommand(rest, hooks);
         if (command == "map") return runMapCommand(rest, hooks);
+        if (command == "solve") return runSolveCommand(rest, hooks);
         if (command.rfind("--", 0) != 0) return failCommand("unknown command '" + command + "' (see --help)");
     }
     return runWindowCommand(args, hooks);

@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "app/commands.h"
+#include "app/errors_only_log.h"
 #include "engine/core/world.h"
-#include "engine/log/log.h"
 #include "engine/render/png_writer.h"
 #include "engine/runtime/headless_runner.h"
 #include "engine/runtime/runtime_hooks.h"
@@ -41,17 +41,10 @@ std::string parseMap(const std::vector<std::string>& args, const qm::RuntimeHook
             v = args[++i];
             return true;
         };
-        if (a == "--scene") {
-            if (!value() || v.empty()) return "--scene needs a path or build index";
-            out.scene = v;
-        } else if (a == "--level") {
-            const qm::LaunchOption* level = hooks.findLaunchOption("--level");
-            std::string error;
-            if (!value()) return "--level needs N";
-            if (!level) return "map: this build has no levels";
-            if (!level->validate(v, error)) return error;
-            if (v == "-1") return "--level needs a level number from 0 (a new game has no level to map)";
-            out.level = v;
+        std::string problem;
+        if (takeSceneOrLevel(args, i, hooks, out.scene, out.level, problem)) {
+            if (!problem.empty()) return problem;
+            if (out.level == "-1") return "--level needs a level number from 0 (a new game has no level to map)";
         } else if (a == "--out") {
             if (!value() || v.empty()) return "--out needs a file (.png for a picture, .txt for text)";
             out.out = v;
@@ -98,10 +91,7 @@ int runMapCommand(const std::vector<std::string>& args, const qm::RuntimeHooks& 
     int level = 0;
     std::from_chars(options.level.data(), options.level.data() + options.level.size(), level);
 
-    qm::Log::setEchoToStderr(false);
-    const int errors = qm::Log::addListener([](qm::LogLevel l, std::string_view line) {
-        if (l == qm::LogLevel::Error) std::fprintf(stderr, "error: %.*s\n", static_cast<int>(line.size()), line.data());
-    });
+    ErrorsOnlyLog quiet;
     std::string message;
     qm::WorldSetup setup;
     setup.contentDir = qm::defaultContentDir();
@@ -116,7 +106,6 @@ int runMapCommand(const std::vector<std::string>& args, const qm::RuntimeHooks& 
              writeMap(map, options.out, message);
     }
     runtime.reset();
-    qm::Log::removeListener(errors);
     if (!ok) return failCommand("map: level " + options.level + " of scene " + options.scene + ": " + message);
 
     const auto area = map.area();

@@ -3,11 +3,10 @@
 #include <cinttypes>
 #include <cstdio>
 #include <string>
-#include <string_view>
 #include <vector>
 
 #include "app/commands.h"
-#include "engine/log/log.h"
+#include "app/errors_only_log.h"
 #include "engine/runtime/input_script.h"
 #include "engine/runtime/runtime_hooks.h"
 #include "game/levels/replay_proof.h"
@@ -32,16 +31,9 @@ std::string parseProve(const std::vector<std::string>& args, const qm::RuntimeHo
             v = args[++i];
             return true;
         };
-        if (a == "--scene") {
-            if (!value() || v.empty()) return "--scene needs a path or build index";
-            out.scene = v;
-        } else if (a == "--level") {
-            const qm::LaunchOption* level = hooks.findLaunchOption("--level");
-            std::string error;
-            if (!value()) return "--level needs N";
-            if (!level) return "prove: this build has no levels";
-            if (!level->validate(v, error)) return error;
-            out.level = v;
+        std::string problem;
+        if (takeSceneOrLevel(args, i, hooks, out.scene, out.level, problem)) {
+            if (!problem.empty()) return problem;
         } else if (a == "--input") {
             if (!value() || v.empty()) return "--input needs the replay's input script";
             out.input = v;
@@ -124,14 +116,6 @@ int runProveCommand(const std::vector<std::string>& args, const qm::RuntimeHooks
     sim.frames = options.frames > 0 ? options.frames : replayFrames(script.lastFrame());
     const std::string what = options.input + ": level " + options.level + " of scene " + options.scene;
 
-    // The game's lines would bury the verdict; its errors (a scene that does not load) still show.
-    const bool echo = qm::Log::echoToStderr();
-    qm::Log::setEchoToStderr(false);
-    const int errors = qm::Log::addListener([](qm::LogLevel level, std::string_view text) {
-        if (level == qm::LogLevel::Error) std::fprintf(stderr, "error: %.*s\n", static_cast<int>(text.size()), text.data());
-    });
-    const int status = proveRuns(sim, goal, options.runs, what, hooks);
-    qm::Log::removeListener(errors);
-    qm::Log::setEchoToStderr(echo);
-    return status;
+    ErrorsOnlyLog quiet;
+    return proveRuns(sim, goal, options.runs, what, hooks);
 }

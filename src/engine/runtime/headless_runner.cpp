@@ -67,13 +67,15 @@ private:
 
 }  // namespace
 
-std::string traceLine(World& world, const RuntimeHooks& hooks) {
+nlohmann::json traceJson(World& world, const RuntimeHooks& hooks) {
     nlohmann::json line;
     line["step"] = world.time().physicsStepCount();
     line["time"] = traceNumber(world.time().fixedTime());
     for (const auto& source : hooks.traceSources) source(world, line);
-    return line.dump();
+    return line;
 }
+
+std::string traceLine(World& world, const RuntimeHooks& hooks) { return traceJson(world, hooks).dump(); }
 
 int runHeadless(const SimOptions& options, const RuntimeHooks& hooks, std::string& message) {
     LogFile logFile;

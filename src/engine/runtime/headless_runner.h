@@ -6,6 +6,8 @@
 #include <utility>
 #include <vector>
 
+#include <nlohmann/json_fwd.hpp>
+
 namespace qm {
 
 struct RuntimeHooks;
@@ -34,6 +36,8 @@ int runHeadless(const SimOptions& options, const RuntimeHooks& hooks, std::strin
 
 // The trace line of the physics step just run, as --trace writes it (without the newline).
 std::string traceLine(World& world, const RuntimeHooks& hooks);
+// The same line as a JSON object.
+nlohmann::json traceJson(World& world, const RuntimeHooks& hooks);
 
 // Where stored settings live: the option, else $QUILLMOTH_SETTINGS_DIR, else the default.
 std::filesystem::path settingsDirectory(const std::string& option);

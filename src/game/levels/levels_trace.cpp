@@ -14,4 +14,5 @@ void writeLevelsTrace(qm::World& world, nlohmann::json& line) {
     line["nowlevel"] = LevelProgress::ReadNowLevel(world.settings());
     line["completed"] = LevelProgress::CountCompleted(world.settings());
     line["dead"] = switcher->GetDeathStep() == world.time().physicsStepCount();
+    line["sky"] = switcher->skyMode;
 }
