@@ -33,6 +33,8 @@ std::unique_ptr<ScriptedRun> ScriptedRun::start(const RunStart& start, const Run
     return run;
 }
 
+ScriptedRun::ScriptedRun(const RuntimeHooks& hooks, double frameDt) : hooks_(hooks), frameDt_(frameDt) {}
+
 ScriptedRun::~ScriptedRun() = default;
 
 World& ScriptedRun::world() { return runtime_->world(); }

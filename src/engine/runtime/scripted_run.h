@@ -52,7 +52,7 @@ public:
     std::string lastLine() const;
 
 private:
-    ScriptedRun(const RuntimeHooks& hooks, double frameDt) : hooks_(hooks), frameDt_(frameDt) {}
+    ScriptedRun(const RuntimeHooks& hooks, double frameDt);
 
     const RuntimeHooks& hooks_;
     double frameDt_;
