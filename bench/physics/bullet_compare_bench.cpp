@@ -232,16 +232,19 @@ void runOurs(benchmark::State& state, Kind kind) {
     const auto& all = casts();
     std::size_t i = 0, hits = 0, count = 0;
     Vec3 half{0, kCapsuleHalfCore, 0};
+    std::vector<RaycastHit> found;  // filled again by each cast, as the character's casts are
     for (auto _ : state) {
         const Cast& c = all[i++ & 4095];
         if (kind == Kind::Ray) {
             RaycastHit hit;
             hits += physics.raycast(c.at, c.dir, hit, kRayLength) ? 1 : 0;
         } else if (kind == Kind::Sphere) {
-            hits += physics.sphereCastAll(c.at, kSphereRadius, c.dir, c.distance, LayerMask::all()).size();
+            physics.sphereCastAll(c.at, kSphereRadius, c.dir, c.distance, LayerMask::all(), found);
+            hits += found.size();
         } else {
-            hits += physics.capsuleCastAll(c.at - half, c.at + half, kCapsuleRadius, c.dir, c.distance,
-                                           LayerMask::all()).size();
+            physics.capsuleCastAll(c.at - half, c.at + half, kCapsuleRadius, c.dir, c.distance, LayerMask::all(),
+                                   found);
+            hits += found.size();
         }
         ++count;
     }
@@ -297,21 +300,29 @@ public:
             objects_.push_back(std::move(object));
         }
         world_.updateAabbs();
+        // Its fairest set-up for a level that stands still: two broadphase updates move
+        // every proxy into the tree of resting ones, and both trees are rebuilt top-down
+        // (as an application would once its level has loaded) rather than left as the
+        // one-by-one inserts grew them.
+        for (int i = 0; i < 3; ++i) broadphase_.calculateOverlappingPairs(&dispatcher_);
+        broadphase_.optimize();
     }
     ~BulletLevel() {
         for (auto& o : objects_) world_.removeCollisionObject(o.get());
     }
 
-    // Every object a sweep touches, each with its own fraction.
+    // Every object a sweep touches, each with its own fraction; only counted while timed.
     struct AllSweepHits : btCollisionWorld::ConvexResultCallback {
         std::vector<Seen>* out = nullptr;
+        std::size_t count = 0;
         float length = 0;
         btScalar addSingleResult(btCollisionWorld::LocalConvexResult& r, bool normalInWorldSpace) override {
+            ++count;
+            if (!out) return m_closestHitFraction;
             btVector3 n = normalInWorldSpace ? r.m_hitNormalLocal
                                              : r.m_hitCollisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
-            if (out)
-                out->push_back({r.m_hitCollisionObject->getUserIndex(), float(r.m_hitFraction) * length,
-                                qmv(r.m_hitPointLocal), qmv(n)});
+            out->push_back({r.m_hitCollisionObject->getUserIndex(), float(r.m_hitFraction) * length,
+                            qmv(r.m_hitPointLocal), qmv(n)});
             return m_closestHitFraction;  // keep going: every hit, not only the nearest
         }
     };
@@ -329,12 +340,11 @@ public:
         }
         const btConvexShape* shape = kind == Kind::Sphere ? static_cast<const btConvexShape*>(&sphere_) : &capsule_;
         btTransform from(btQuaternion::getIdentity(), bt(c.at)), to(btQuaternion::getIdentity(), bt(c.at + c.dir * c.distance));
-        std::vector<Seen> local;
         AllSweepHits cb;
-        cb.out = out ? out : &local;
+        cb.out = out;
         cb.length = c.distance;
         world_.convexSweepTest(shape, from, to, cb);
-        return cb.out->size();
+        return cb.count;
     }
 
 private:

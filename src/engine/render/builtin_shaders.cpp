@@ -1,5 +1,7 @@
 #include "engine/render/builtin_shaders.h"
 
+#include <string>
+
 namespace qm {
 
 namespace {
@@ -30,7 +32,8 @@ void main() {
 }
 )";
 
-const char* kSpriteFragment = R"(#version 330 core
+// The sprite shader's body; "sprite" has the outline, "sprite-glow" leaves its taps out.
+const char* kSpriteFragment = R"(
 in vec2 vUv;
 in vec4 vColor;
 in vec4 vAux;
@@ -58,6 +61,7 @@ void main() {
     vec4 c = tex * vColor * _Color;
     vec3 rgb = c.rgb * c.a;
     float a = c.a;
+#ifdef WITH_OUTLINE
     vec2 ts = _MainTex_TexelSize.xy;
     if (_Outline > 0.5 && _OutlineSize > 0.0) {
         float o = 0.0;
@@ -70,6 +74,7 @@ void main() {
         rgb += _OutlineColor.rgb * oa * (1.0 - a);
         a += oa * (1.0 - a);
     }
+#endif
     if (_GlowColor.a > 0.001 && _GlowSize > 0.0) {
         // light spilled from nearby opaque texels, fading with distance (SpriteGlowBake)
         float g = texture(_GlowTex, vUv * _GlowRect.xy + _GlowRect.zw).r;
@@ -267,7 +272,11 @@ std::vector<std::shared_ptr<Shader>> makeBuiltinShaders() {
     auto pass = [&](const char* name, const char* frag) {
         out.push_back(std::make_shared<Shader>(name, ShaderKind::ImagePass, kPassVertex, frag));
     };
-    scene("sprite", kSpriteFragment);
+    const std::string sprite = kSpriteFragment;
+    out.push_back(std::make_shared<Shader>("sprite", ShaderKind::Scene, kSceneVertex,
+                                           "#version 330 core\n#define WITH_OUTLINE\n" + sprite));
+    // Without the outline's taps: less for the driver to compile and run for a glow alone.
+    out.push_back(std::make_shared<Shader>("sprite-glow", ShaderKind::Scene, kSceneVertex, "#version 330 core\n" + sprite));
     scene("sprite-plain", kSpritePlainFragment);
     scene("unlit", kUnlitFragment);
     scene("shape", kShapeFragment);

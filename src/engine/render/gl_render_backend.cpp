@@ -9,6 +9,7 @@
 #include "engine/log/log.h"
 #include "engine/render/builtin_shaders.h"
 #include "engine/render/material.h"
+#include "engine/render/parallel_for.h"
 #include "engine/render/render_texture.h"
 #include "engine/render/shader.h"
 #include "engine/render/texture.h"
@@ -166,8 +167,9 @@ unsigned GlRenderBackend::textureId(const Texture* texture) {
         glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
         glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, texture->width(), texture->height(), 0, GL_RGBA, GL_UNSIGNED_BYTE,
                      texture->pixels().data());
-        bool mips = texture->filter() == FilterMode::Trilinear;
-        if (mips) glGenerateMipmap(GL_TEXTURE_2D);
+        bool mips = texture->filter() == FilterMode::Trilinear && texture->mipmapped();
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, mips ? 1000 : 0);
+        if (mips) uploadMipLevels(*texture);
         GLint mag = texture->filter() == FilterMode::Point ? GL_NEAREST : GL_LINEAR;
         GLint min = texture->filter() == FilterMode::Point ? GL_NEAREST : (mips ? GL_LINEAR_MIPMAP_LINEAR : GL_LINEAR);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, min);
@@ -179,6 +181,35 @@ unsigned GlRenderBackend::textureId(const Texture* texture) {
         texture->markUploaded();
     }
     return gl->id;
+}
+
+// Every smaller level down to 1 x 1, each the two-by-two average of the one above (an edge
+// texel of an odd size stands in for its missing neighbour), worked out here: the driver's
+// own mipmap generation renders each level through a compiled shader, which a software
+// rasteriser pays for dearly at start-up.
+void GlRenderBackend::uploadMipLevels(const Texture& texture) {
+    std::vector<std::uint8_t> above = texture.pixels(), below;
+    int w = texture.width(), h = texture.height();
+    for (int level = 1; w > 1 || h > 1; ++level) {
+        const int nw = std::max(1, w / 2), nh = std::max(1, h / 2);
+        below.assign(static_cast<std::size_t>(nw) * nh * 4, 0);
+        forEachInParallel(nh, [&](int y) {
+            const int y0 = std::min(2 * y, h - 1), y1 = std::min(2 * y + 1, h - 1);
+            for (int x = 0; x < nw; ++x) {
+                const int x0 = std::min(2 * x, w - 1), x1 = std::min(2 * x + 1, w - 1);
+                const std::uint8_t* a = &above[(static_cast<std::size_t>(y0) * w + x0) * 4];
+                const std::uint8_t* b = &above[(static_cast<std::size_t>(y0) * w + x1) * 4];
+                const std::uint8_t* c = &above[(static_cast<std::size_t>(y1) * w + x0) * 4];
+                const std::uint8_t* d = &above[(static_cast<std::size_t>(y1) * w + x1) * 4];
+                std::uint8_t* out = &below[(static_cast<std::size_t>(y) * nw + x) * 4];
+                for (int k = 0; k < 4; ++k) out[k] = static_cast<std::uint8_t>((a[k] + b[k] + c[k] + d[k] + 2) / 4);
+            }
+        });
+        glTexImage2D(GL_TEXTURE_2D, level, GL_RGBA8, nw, nh, 0, GL_RGBA, GL_UNSIGNED_BYTE, below.data());
+        above.swap(below);
+        w = nw;
+        h = nh;
+    }
 }
 
 unsigned GlRenderBackend::targetTexture(RenderTexture& target) {

@@ -38,6 +38,7 @@ private:
     struct Program;
     Program* programOf(const Shader& shader);
     unsigned textureId(const Texture* texture);
+    void uploadMipLevels(const Texture& texture);
     unsigned targetTexture(RenderTexture& target);
     void bindTargetFramebuffer(RenderTexture* target, int screenWidth, int screenHeight);
     void applyValues(Program& program, const MaterialPropertyBlock* values, const Material* material, int& unit);

@@ -11,6 +11,12 @@ std::vector<Component*> ImagePassChain::passesOf(const GameObject& cameraObject)
     return out;
 }
 
+bool ImagePassChain::anyPass(const GameObject& cameraObject) {
+    for (const auto& c : cameraObject.components())
+        if (c->hasImagePass() && c->isActiveAndEnabled()) return true;
+    return false;
+}
+
 RenderTexture& ImagePassChain::run(const GameObject& cameraObject, RenderTexture& source, RenderTexture& spare) {
     // dst is always one of the two chain targets and never the current source.
     RenderTexture* src = &source;

@@ -16,6 +16,8 @@ class RenderTexture;
 class ImagePassChain {
 public:
     static std::vector<Component*> passesOf(const GameObject& cameraObject);
+    // Whether any pass would run (without listing them).
+    static bool anyPass(const GameObject& cameraObject);
     static RenderTexture& run(const GameObject& cameraObject, RenderTexture& source, RenderTexture& spare);
 };
 

@@ -41,6 +41,9 @@ void ParallaxLayer::collectDraws(RenderContext& context) {
     item.call.texture = s->texture.get();
     Quat rot = context.camera.transform().rotation();
     if (fillView) {
+        // Nothing shows through an opaque sky: it needs no blend.
+        if (tint.a >= 1.0f && item.values.getColor("_Color").a >= 1.0f && s->texture->opaque())
+            item.call.blend = BlendMode::Opaque;
         Vec3 center{camPos.x, camPos.y, own.z};
         QuadBuilder::add(item.call.vertices, center, rot, Vec3::one(), -coverW, -viewH * 1.1f, coverW, viewH * 1.1f,
                          s->uv(), tint);

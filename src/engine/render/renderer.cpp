@@ -1,5 +1,6 @@
 #include "engine/render/renderer.h"
 
+#include <algorithm>
 #include <limits>
 
 #include "engine/core/active_list.h"
@@ -10,6 +11,7 @@
 #include "engine/render/debug_draw.h"
 #include "engine/render/font_atlas.h"
 #include "engine/render/image_pass_chain.h"
+#include "engine/render/parallel_for.h"
 #include "engine/render/png_writer.h"
 #include "engine/render/quad_builder.h"
 #include "engine/render/quality_settings.h"
@@ -137,11 +139,32 @@ void Renderer::drawScene(World& world, Camera& camera, bool screenSpace) {
         if (r.screenSpace() == screenSpace) r.collectDraws(context);
     });
     list.sort();
+    paintPending(list);
     for (DrawItem& item : list.items()) {
         item.call.properties = &item.values;
         backend_->draw(item.call);
     }
     drawItems_ += static_cast<int>(list.items().size());
+}
+
+// Generated art paints on first use; painting what a frame needs side by side spares the
+// first frames the wait for each image in turn. Images a draw reads besides its main
+// texture (a glow) may read a main texture as they paint, so they go second.
+void Renderer::paintPending(DrawList& list) {
+    pendingPaints_.clear();
+    auto want = [&](const Texture* t) {
+        if (t && !t->painted() && std::find(pendingPaints_.begin(), pendingPaints_.end(), t) == pendingPaints_.end())
+            pendingPaints_.push_back(t);
+    };
+    auto paintAll = [&] {
+        forEachInParallel(static_cast<int>(pendingPaints_.size()), [&](int i) { pendingPaints_[i]->paint(); });
+        pendingPaints_.clear();
+    };
+    for (const DrawItem& item : list.items()) want(item.call.texture);
+    paintAll();
+    for (const DrawItem& item : list.items())
+        for (const auto& [name, texture] : item.values.textures()) want(texture.get());
+    paintAll();
 }
 
 void Renderer::drawDebugLines(World& world, Camera& camera) {
@@ -183,7 +206,8 @@ void Renderer::render(World& world) {
         return;
     }
     camera->setPixelSize(screenWidth_, screenHeight_);
-    bool offscreen = backend_->supportsRenderTargets();
+    // An off-screen target only when an image pass will read it; else straight to the screen.
+    bool offscreen = backend_->supportsRenderTargets() && ImagePassChain::anyPass(camera->gameObject());
     if (offscreen) ensureTargets();
     backend_->setTarget(offscreen ? cameraTarget_.get() : nullptr, screenWidth_, screenHeight_);
     backend_->clear(camera->backgroundColor);

@@ -77,6 +77,7 @@ private:
     static Aabb viewBounds(const Camera& camera);
     void ensureTargets();
     void drawScene(World& world, Camera& camera, bool screenSpace);
+    void paintPending(DrawList& list);
     void drawDebugLines(World& world, Camera& camera);
     // The on-screen joysticks, over everything else.
     void drawJoysticks(World& world);
@@ -102,6 +103,7 @@ private:
     std::unique_ptr<RenderTexture> cameraTarget_;
     std::unique_ptr<RenderTexture> spareTarget_;
     DrawList list_;
+    std::vector<const Texture*> pendingPaints_;
     DrawList screenList_;
     int screenWidth_ = 1280;
     int screenHeight_ = 720;

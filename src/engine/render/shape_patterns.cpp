@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "engine/math/mathf.h"
-#include "engine/render/parallel_rows.h"
+#include "engine/render/parallel_for.h"
 #include "engine/render/procedural/noise.h"
 #include "engine/render/texture.h"
 
@@ -131,7 +131,7 @@ float ShapePatterns::mossDepth(float x) {
 
 std::shared_ptr<Texture> ShapePatterns::makeSurfaces() {
     auto texture = std::make_shared<Texture>("ShapeSurfaces", kWidth, kHeight, [](std::vector<std::uint8_t>& rgba) {
-        forEachRowInParallel(kHeight, [&](int j) {
+        forEachInParallel(kHeight, [&](int j) {
             const float y = (static_cast<float>(j) + 0.5f) * kPeriodY / kHeight;
             for (int i = 0; i < kWidth; ++i) {
                 const float x = (static_cast<float>(i) + 0.5f) * kPeriodX / kWidth;

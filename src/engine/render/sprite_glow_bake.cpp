@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "engine/math/mathf.h"
-#include "engine/render/parallel_rows.h"
+#include "engine/render/parallel_for.h"
 #include "engine/render/sprite.h"
 
 namespace qm {
@@ -100,7 +100,7 @@ SpriteGlowBake::SpriteGlowBake(std::shared_ptr<const Sprite> sprite, float size,
         sprite->name + "_glow", width, height, [sprite, size, taps, left, top, width](std::vector<std::uint8_t>& rgba) {
             const AlphaSampler alpha(*sprite->texture, sprite->rect);
             const std::vector<Tap> pattern = tapsOf(size, taps);
-            forEachRowInParallel(static_cast<int>(rgba.size() / 4 / width), [&](int j) {
+            forEachInParallel(static_cast<int>(rgba.size() / 4 / width), [&](int j) {
                 const float y = top + (static_cast<float>(j) + 0.5f) * kDownscale;
                 for (int i = 0; i < width; ++i) {
                     const float x = left + (static_cast<float>(i) + 0.5f) * kDownscale;

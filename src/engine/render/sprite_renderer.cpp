@@ -92,7 +92,8 @@ void SpriteRenderer::collectDraws(RenderContext& context) {
         values.setColor("_GlowRect", glowBake.uvMapping());
     }
 
-    item.call.shader = context.renderer.shaders().find(margin > 0.0f ? "sprite" : "sprite-plain").get();
+    const char* shader = values.getFloat("_Outline") > 0.5f ? "sprite" : margin > 0.0f ? "sprite-glow" : "sprite-plain";
+    item.call.shader = context.renderer.shaders().find(shader).get();
     item.call.texture = s->texture.get();
     item.call.blend = BlendMode::Alpha;
     QuadBuilder::add(item.call.vertices, pos, t.rotation(), t.lossyScale(), x0, y0, x1, y1, grown, color);

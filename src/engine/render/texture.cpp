@@ -29,6 +29,7 @@ void Texture::adoptPixels(std::vector<std::uint8_t> rgba) {
     pixels_ = std::move(rgba);
     painter_ = nullptr;
     ++version_;
+    opaque_ = -1;
 }
 
 const std::vector<std::uint8_t>& Texture::pixels() const {
@@ -39,6 +40,7 @@ const std::vector<std::uint8_t>& Texture::pixels() const {
 std::vector<std::uint8_t>& Texture::editPixels() {
     paint();
     ++version_;
+    opaque_ = -1;
     return pixels_;
 }
 
@@ -51,6 +53,7 @@ void Texture::setPixel(int x, int y, Color c) {
     pixels_[i + 2] = toByte(c.b);
     pixels_[i + 3] = toByte(c.a);
     ++version_;
+    opaque_ = -1;
 }
 
 Color Texture::pixel(int x, int y) const {
@@ -64,6 +67,22 @@ void Texture::setFilter(FilterMode f) {
     if (f == filter_) return;
     filter_ = f;
     ++version_;
+}
+
+void Texture::setMipmapped(bool m) {
+    if (m == mipmapped_) return;
+    mipmapped_ = m;
+    ++version_;
+}
+
+bool Texture::opaque() const {
+    if (opaque_ < 0) {
+        const std::vector<std::uint8_t>& p = pixels();
+        bool all = true;
+        for (std::size_t i = 3; i < p.size() && all; i += 4) all = p[i] == 255;
+        opaque_ = all ? 1 : 0;
+    }
+    return opaque_ == 1;
 }
 
 void Texture::setWrap(WrapMode w) {

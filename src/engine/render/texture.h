@@ -45,6 +45,13 @@ public:
 
     FilterMode filter() const { return filter_; }
     void setFilter(FilterMode f);
+    // False for an image only ever drawn larger than painted (a stretched backdrop): its
+    // smaller levels would never be read, and a sampler without them is cheaper. A
+    // trilinear filter then samples as bilinear does.
+    bool mipmapped() const { return mipmapped_; }
+    void setMipmapped(bool m);
+    // Whether every pixel is fully opaque, so that drawing it over anything needs no blend.
+    bool opaque() const;
     WrapMode wrap() const { return wrap_; }
     void setWrap(WrapMode w);
     std::uint64_t version() const { return version_; }
@@ -63,6 +70,8 @@ private:
     mutable Painter painter_;
     FilterMode filter_ = FilterMode::Bilinear;
     WrapMode wrap_ = WrapMode::Clamp;
+    bool mipmapped_ = true;
+    mutable int opaque_ = -1;  // unknown until asked, -1 again after a change
     std::uint64_t version_ = 1;
     mutable std::uint64_t uploaded_ = 0;
     mutable std::unique_ptr<GpuResource> gpu_;

@@ -73,7 +73,14 @@ struct PassFixture : ::testing::Test {
 };
 
 TEST_F(PassFixture, WithoutPassesTheCameraImageGoesStraightToTheScreen) {
-    EXPECT_EQ(blits(), (std::vector<std::string>{"A->screen copy"}));
+    // Drawn there directly: no target in between, no copy.
+    EXPECT_EQ(blits(), (std::vector<std::string>{}));
+    // A pass that is switched off leaves it so.
+    auto& off = cameraObject->addComponent<TestPass>();
+    off.setEnabled(false);
+    EXPECT_EQ(blits(), (std::vector<std::string>{}));
+    off.setEnabled(true);
+    EXPECT_EQ(blits(), (std::vector<std::string>{"A->B copy", "B->screen copy"}));
 }
 
 TEST_F(PassFixture, PassesRunInOrderPingPongingBetweenTwoTargets) {
@@ -121,7 +128,7 @@ TEST_F(PassFixture, APassKeepingItsResultIsReadFromItsTargetWhichNothingElseWrit
 
 TEST_F(PassFixture, PassesOnOtherObjectsAreNotPartOfTheChain) {
     world->createObject("Elsewhere").addComponent<TestPass>().shaderName = "brightness-saturation-contrast";
-    EXPECT_EQ(blits(), (std::vector<std::string>{"A->screen copy"}));
+    EXPECT_EQ(blits(), (std::vector<std::string>{}));
 }
 
 }  // namespace

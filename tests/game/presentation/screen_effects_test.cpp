@@ -90,7 +90,7 @@ TEST_F(ScreenEffectsTest, CheckShaderAndCreateMaterialKeepsAMatchingMaterialAndR
 TEST_F(ScreenEffectsTest, BrightnessDrawsThroughItsShaderWithTheThreeFactorsAndStaysOutWhenNeutral) {
     makeDevice();
     auto& pass = camera->addComponent<BrightnessSaturationAndContrast>();
-    EXPECT_EQ(frame(), (Blits{"A->screen copy"})) << "all factors 1: nothing to change, no pass";
+    EXPECT_EQ(frame(), (Blits{})) << "all factors 1: nothing to change, no pass, drawn straight to the screen";
 
     pass.SetBrightness(1.4f);
     pass.SetSaturation(0.5f);
@@ -161,7 +161,7 @@ TEST_F(ScreenEffectsTest, TheAfterImageBlendsEachFrameOverTheLastOnesWhereTheQua
     EXPECT_EQ(pass.GetAccumTexture()->depthBits(), 0);
 
     qm::QualitySettings::of(*world).setLevel(1);
-    EXPECT_EQ(frame(), (Blits{"A->screen copy"}));
+    EXPECT_EQ(frame(), (Blits{}));
     qm::QualitySettings::of(*world).setLevel(2);
     EXPECT_EQ(frame().size(), 3u) << "back on, it starts again from the current picture";
 }

@@ -202,6 +202,7 @@ std::vector<ArtPiece> PropArt::backdrop() {
                            return t < 0.6f ? Color::lerp(top, mid, t / 0.6f) : Color::lerp(mid, low, (t - 0.6f) / 0.4f);
                        });
                    }});
+    out.back().mipmaps = false;  // always drawn larger than painted
     out.push_back({"Stars", 512, 256, {0.5f, 0.5f}, 64, true, [](PixelCanvas& c) {
                        for (int i = 0; i < 140; ++i) {
                            float x = noise::hash(i, 0, 7u) * 512.0f;
@@ -216,6 +217,7 @@ std::vector<ArtPiece> PropArt::backdrop() {
                            }
                        }
                    }});
+    out.back().mipmaps = false;  // always drawn larger than painted
     out.push_back({"Moon", 256, 256, {0.5f, 0.5f}, 64, false, [](PixelCanvas& c) {
                        c.glow({128, 128}, 127, Color(0.75f, 0.78f, 1.0f, 0.35f));
                        c.glow({128, 128}, 80, Color(0.85f, 0.86f, 1.0f, 0.35f));
@@ -247,6 +249,7 @@ std::vector<ArtPiece> PropArt::backdrop() {
                            return col;
                        });
                    }});
+    out.back().mipmaps = false;  // always drawn larger than painted
     out.push_back({"Forest", 1024, 256, {0.5f, 0.0f}, 64, true, [](PixelCanvas& c) {
                        c.setTransform({0, 0});
                        Color tree = Color::rgb8(20, 22, 52);

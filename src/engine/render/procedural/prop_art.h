@@ -18,6 +18,7 @@ struct ArtPiece {
     float pixelsPerUnit = 128.0f;
     bool repeat = false;  // tiles horizontally (backdrop layers)
     std::function<void(PixelCanvas&)> paint;
+    bool mipmaps = true;  // false: only ever drawn larger than painted (Texture::setMipmapped)
 };
 
 class PropArt {

@@ -35,6 +35,7 @@ void SpriteLibrary::addPiece(const ArtPiece& piece) {
         canvas.copyTo(rgba, w, h, 0, 0);
     });
     if (piece.repeat) texture->setWrap(WrapMode::RepeatHorizontal);
+    texture->setMipmapped(piece.mipmaps);
     textures_.push_back(texture);
     auto sprite = std::make_shared<Sprite>();
     sprite->name = piece.name;
