@@ -13,6 +13,7 @@
 #include "engine/platform/game_loop.h"
 #include "engine/platform/screen.h"
 #include "engine/platform/window.h"
+#include "engine/render/art_cache.h"
 #include "engine/render/debug_overlay.h"
 #include "engine/render/gl_render_backend.h"
 #include "engine/render/gui_layer.h"
@@ -180,6 +181,8 @@ int runWindowCommand(const std::vector<std::string>& args, const qm::RuntimeHook
     // So does a recorded or replayed session: sim plays it at 1280 x 720.
     qm::Screen::of(world).setPinned(!options.screenshot.empty() || recordReplay);
     auto& renderer = world.addSystem(std::make_unique<qm::Renderer>(std::make_unique<qm::GlRenderBackend>()));
+    // Later starts load the painted art instead of painting it again.
+    renderer.sprites().setCache(qm::ArtCache::inUserCacheDirectory());
     auto& gui = world.addSystem(std::make_unique<qm::GuiLayer>(window->sdlWindow(), window->glContext()));
     qm::DebugOverlay::of(world).setVisible(options.overlay);
     if (options.shapes) qm::DebugOverlay::of(world).toggleShapes();

@@ -87,7 +87,7 @@ const Noises& noises() {
 
 float cellHash(int x, int y, std::uint32_t seed) { return noise::hash(x, y, seed); }
 
-std::uint8_t toByte(float v) { return static_cast<std::uint8_t>(std::lround(mathf::clamp01(v) * 255.0f)); }
+std::uint8_t patternByte(float v) { return static_cast<std::uint8_t>(std::lround(mathf::clamp01(v) * 255.0f)); }
 
 }  // namespace
 
@@ -136,10 +136,10 @@ std::shared_ptr<Texture> ShapePatterns::makeSurfaces() {
             for (int i = 0; i < kWidth; ++i) {
                 const float x = (static_cast<float>(i) + 0.5f) * kPeriodX / kWidth;
                 std::uint8_t* out = &rgba[(std::size_t(j) * kWidth + i) * 4];
-                out[0] = toByte(stone(x, y) / 1.5f);
-                out[1] = toByte(wood(x, y) / 1.5f);
-                out[2] = toByte((plain(x, y) - 0.9f) * 5.0f);
-                out[3] = toByte(mossTint(x, y));
+                out[0] = patternByte(stone(x, y) / 1.5f);
+                out[1] = patternByte(wood(x, y) / 1.5f);
+                out[2] = patternByte((plain(x, y) - 0.9f) * 5.0f);
+                out[3] = patternByte(mossTint(x, y));
             }
         });
     });
@@ -151,7 +151,7 @@ std::shared_ptr<Texture> ShapePatterns::makeMossEdge() {
     auto texture = std::make_shared<Texture>("ShapeMossEdge", kWidth, 1, [](std::vector<std::uint8_t>& rgba) {
         for (int i = 0; i < kWidth; ++i) {
             const float x = (static_cast<float>(i) + 0.5f) * kPeriodX / kWidth;
-            rgba[std::size_t(i) * 4] = toByte(mossDepth(x) / 0.5f);
+            rgba[std::size_t(i) * 4] = patternByte(mossDepth(x) / 0.5f);
             rgba[std::size_t(i) * 4 + 3] = 255;
         }
     });

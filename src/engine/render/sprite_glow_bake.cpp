@@ -13,7 +13,7 @@ namespace qm {
 
 namespace {
 
-constexpr float kTwoPi = 6.2831853f;
+constexpr float kFullTurn = 6.2831853f;
 constexpr int kRings = 4;
 constexpr int kMaxTaps = 16;
 
@@ -63,7 +63,7 @@ std::vector<Tap> tapsOf(float size, int taps) {
         const float rad = size * static_cast<float>(r) / kRings;
         const float w = 1.0f - static_cast<float>(r - 1) / kRings;
         for (int i = 0; i < taps; ++i) {
-            const float ang = kTwoPi * (static_cast<float>(i) + 0.37f * static_cast<float>(r)) / static_cast<float>(taps);
+            const float ang = kFullTurn * (static_cast<float>(i) + 0.37f * static_cast<float>(r)) / static_cast<float>(taps);
             out.push_back({std::cos(ang) * rad, std::sin(ang) * rad, w});
         }
     }

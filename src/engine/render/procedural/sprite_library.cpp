@@ -1,6 +1,7 @@
 #include "engine/render/procedural/sprite_library.h"
 
 #include "engine/core/world.h"
+#include "engine/render/art_cache.h"
 #include "engine/render/procedural/character_art.h"
 #include "engine/render/procedural/effect_art.h"
 #include "engine/render/procedural/mechanism_art.h"
@@ -8,6 +9,21 @@
 #include "engine/render/procedural/ui_art.h"
 
 namespace qm {
+
+namespace {
+
+// The painter behind the cache: the kept pixels when they are there, else painted and kept.
+Texture::Painter throughCache(const std::shared_ptr<const ArtCache>& cache, const std::string& name, int width,
+                              int height, Texture::Painter paint) {
+    if (!cache) return paint;
+    return [cache, name, width, height, paint = std::move(paint)](std::vector<std::uint8_t>& rgba) {
+        if (cache->load(name, width, height, rgba)) return;
+        paint(rgba);
+        cache->store(name, width, height, rgba);
+    };
+}
+
+}  // namespace
 
 SpriteLibrary::SpriteLibrary() = default;
 SpriteLibrary::~SpriteLibrary() = default;
@@ -28,12 +44,14 @@ void SpriteLibrary::build() {
 }
 
 void SpriteLibrary::addPiece(const ArtPiece& piece) {
-    auto texture = std::make_shared<Texture>(piece.name, piece.width, piece.height,
-                                             [paint = piece.paint, w = piece.width, h = piece.height](auto& rgba) {
-        PixelCanvas canvas(w, h);
-        paint(canvas);
-        canvas.copyTo(rgba, w, h, 0, 0);
-    });
+    auto texture = std::make_shared<Texture>(
+        piece.name, piece.width, piece.height,
+        throughCache(cache_, piece.name, piece.width, piece.height,
+                     [paint = piece.paint, w = piece.width, h = piece.height](std::vector<std::uint8_t>& rgba) {
+                         PixelCanvas canvas(w, h);
+                         paint(canvas);
+                         canvas.copyTo(rgba, w, h, 0, 0);
+                     }));
     if (piece.repeat) texture->setWrap(WrapMode::RepeatHorizontal);
     texture->setMipmapped(piece.mipmaps);
     textures_.push_back(texture);
@@ -51,13 +69,15 @@ void SpriteLibrary::addCharacter() {
     const int h = CharacterArt::kFrameHeight;
     for (const CharacterArt::Clip& c : CharacterArt::clips()) {
         int n = static_cast<int>(c.poses.size());
-        auto texture = std::make_shared<Texture>("moth_" + c.name, w * n, h, [poses = c.poses, w, h, n](auto& rgba) {
-            for (int i = 0; i < n; ++i) {
-                PixelCanvas canvas(w, h);
-                CharacterArt::draw(canvas, poses[static_cast<std::size_t>(i)]);
-                canvas.copyTo(rgba, w * n, h, i * w, 0);
-            }
-        });
+        const std::string name = "moth_" + c.name;
+        auto texture = std::make_shared<Texture>(
+            name, w * n, h, throughCache(cache_, name, w * n, h, [poses = c.poses, w, h, n](std::vector<std::uint8_t>& rgba) {
+                for (int i = 0; i < n; ++i) {
+                    PixelCanvas canvas(w, h);
+                    CharacterArt::draw(canvas, poses[static_cast<std::size_t>(i)]);
+                    canvas.copyTo(rgba, w * n, h, i * w, 0);
+                }
+            }));
         textures_.push_back(texture);
         Clip clip{c.name, c.framesPerSecond, {}};
         for (int i = 0; i < n; ++i) {

@@ -11,6 +11,7 @@
 
 namespace qm {
 
+class ArtCache;
 class World;
 
 // Every sprite the game draws, generated from code and looked up by name:
@@ -50,6 +51,10 @@ public:
     std::vector<std::string> clipNames();
     const std::vector<std::shared_ptr<Texture>>& textures();
 
+    // Keeps painted textures between runs (null: paint every run). Takes effect for the
+    // textures laid out after it, so set it before the first lookup.
+    void setCache(std::shared_ptr<const ArtCache> cache) { cache_ = std::move(cache); }
+
     // Filtering of every generated texture (the quality setting drives it).
     void setFilter(FilterMode filter);
 
@@ -63,6 +68,7 @@ private:
     void addPiece(const struct ArtPiece& piece);
     void addCharacter();
 
+    std::shared_ptr<const ArtCache> cache_;
     bool built_ = false;
     FilterMode filter_ = FilterMode::Bilinear;
     std::vector<std::shared_ptr<Texture>> textures_;
