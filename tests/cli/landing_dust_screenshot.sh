@@ -31,7 +31,7 @@ grep -q '"m_EmissionCount": 0}' "$out/plain/prefabs/player.json" || { echo "the 
 
 # The landing: the first grounded step of the fall; its frame (60 frames, 50 steps a second).
 "$exe" sim --scene "$out/drop.json" --frames 60 --trace "$out/trace.jsonl" --settings-dir "$out/settings" >/dev/null
-step="$(grep -n '"grounded":true' "$out/trace.jsonl" | head -n 1 | cut -d: -f1)"
+step="$(grep -m 1 -n '"grounded":true' "$out/trace.jsonl" | cut -d: -f1 || true)"
 [ -n "$step" ] && [ "$step" -gt 5 ] || { echo "the character did not fall and land (step '$step')"; exit 1; }
 frame=$(( (step * 6 + 4) / 5 + 6 ))
 
