@@ -23,6 +23,8 @@ int runMapCommand(const std::vector<std::string>& args, const qm::RuntimeHooks& 
 int runWindowCommand(const std::vector<std::string>& args, const qm::RuntimeHooks& hooks);
 // Hidden check of the screenshot tests: `--diff-png FIRST SECOND X Y WIDTH HEIGHT`.
 int runPngDiff(const std::vector<std::string>& args);
+// Hidden check of the screenshot tests: `--flat-png PICTURE X Y WIDTH HEIGHT`.
+int runPngFlat(const std::vector<std::string>& args);
 
 // Prints "quillmoth: <message>" on stderr and returns 2.
 int failCommand(const std::string& message);

@@ -58,3 +58,31 @@ int runPngDiff(const std::vector<std::string>& args) {
     std::printf("brighter inside %ld, differing outside %ld\n", brighterInside, differingOutside);
     return 0;
 }
+
+// Hidden check used by the screenshot tests: the most common colour of the box (pixels
+// from the top left, channels in steps of 8 so a gradient's dithering counts as one) and
+// how many of the box's pixels have it. A bare band of one colour shows as a large share.
+// Exit 0 when the picture could be read.
+int runPngFlat(const std::vector<std::string>& args) {
+    double box[4] = {};
+    if (args.size() != 6) return failCommand("--flat-png needs PICTURE X Y WIDTH HEIGHT");
+    for (int i = 0; i < 4; ++i)
+        if (!parseNumberArgument(args[2 + i], box[i])) return failCommand("--flat-png: the box needs four numbers");
+    Picture a;
+    if (!a.load(args[1])) return failCommand(args[1] + " is not a readable PNG");
+    std::vector<long> counts(32 * 32 * 32, 0);
+    long inside = 0;
+    for (int y = 0; y < a.height; ++y)
+        for (int x = 0; x < a.width; ++x) {
+            if (x < box[0] || y < box[1] || x >= box[0] + box[2] || y >= box[1] + box[3]) continue;
+            ++inside;
+            const unsigned char* p = a.pixels + (static_cast<long>(y) * a.width + x) * 4;
+            ++counts[static_cast<std::size_t>((p[0] >> 3) << 10 | (p[1] >> 3) << 5 | (p[2] >> 3))];
+        }
+    std::size_t top = 0;
+    for (std::size_t k = 1; k < counts.size(); ++k)
+        if (counts[k] > counts[top]) top = k;
+    std::printf("most common %zu %zu %zu: %ld of %ld\n", (top >> 10) << 3, ((top >> 5) & 31) << 3, (top & 31) << 3,
+                counts[top], inside);
+    return 0;
+}

@@ -151,6 +151,7 @@ int runWindowCommand(const std::vector<std::string>& args, const qm::RuntimeHook
     if (!args.empty() && args.front() == "--check-png") return checkPng(args);
     if (!args.empty() && args.front() == "--diff-png") return runPngDiff(args);
     if (!args.empty() && args.front() == "--png-region") return pngRegion(args);
+    if (!args.empty() && args.front() == "--flat-png") return runPngFlat(args);
     WindowArgs options;
     if (std::string problem = parse(args, hooks, options); !problem.empty()) return failCommand(problem);
 

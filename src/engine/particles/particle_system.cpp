@@ -167,7 +167,7 @@ void ParticleSystem::moveAndCollide(float dt, std::vector<RefBase>& hitObjects) 
         float dist = step.length();
         RaycastHit hit;
         if (physics && dist > 1e-6f &&
-            physics->raycastOnce(p.position, step / dist, hit, dist, collisionMask, TriggerRule::Ignore)) {
+            physics->raycast(p.position, step / dist, hit, dist, collisionMask, TriggerRule::Ignore)) {
             if (sendCollisionMessages && hit.collider) {
                 RefBase target(&hit.collider->gameObject());
                 if (std::find(hitObjects.begin(), hitObjects.end(), target) == hitObjects.end()) hitObjects.push_back(target);

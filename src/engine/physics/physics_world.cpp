@@ -94,7 +94,6 @@ struct PhysicsWorld::Impl {
     // state does not touch the heap. Queries never call out to components, so one set
     // serves every query.
     std::vector<int> queryIds;
-    QueryCache::Entry onceEntry;  // the candidates of a cast that is not remembered
     std::vector<Ref<Transform>> movedScratch;
     std::vector<Rigidbody*> bodiesScratch;
     std::vector<int> nearScratch;
@@ -254,22 +253,6 @@ struct PhysicsWorld::Impl {
         return e;
     }
 
-    // The same list as `candidates`, worked out afresh and not remembered.
-    template <class Cast>
-    QueryCache::Entry& freshCandidates(const CastQuery<Cast>& q) {
-        QueryCache::Entry& e = onceEntry;
-        e.candidates.clear();
-        std::vector<int>& ids = queryIds;
-        ids.clear();
-        tree.querySweep(q.start.center(), q.direction, q.maxDistance, q.start.halfExtents(), [&](ProxyId t, float max) {
-            ids.push_back(static_cast<int>(tree.userData(t)));
-            return max;
-        });
-        std::sort(ids.begin(), ids.end(), [this](int a, int b) { return proxies[a].order < proxies[b].order; });
-        for (int id : ids) e.candidates.push_back({id, proxies[id].order, QueryCache::Candidate::State::Unknown, {}});
-        return e;
-    }
-
     // A box holding everything the cast sweeps through, a little larger than exact.
     template <class Cast>
     static Aabb sweptBox(const CastQuery<Cast>& q) {
@@ -312,12 +295,11 @@ struct PhysicsWorld::Impl {
 
     // The nearest hit; among equally near ones the earliest created collider.
     template <class Cast>
-    bool castClosest(const CastQuery<Cast>& q, LayerMask mask, TriggerRule rule, RaycastHit& out,
-                     bool remember = true) {
+    bool castClosest(const CastQuery<Cast>& q, LayerMask mask, TriggerRule rule, RaycastHit& out) {
         const bool triggers = hitsTriggers(rule);
         const Proxy* best = nullptr;
         const narrowphase::CastHit* bestHit = nullptr;
-        for (QueryCache::Candidate& c : (remember ? candidates(q, mask) : freshCandidates(q)).candidates) {
+        for (QueryCache::Candidate& c : candidates(q, mask).candidates) {
             const narrowphase::CastHit* h = nullptr;
             const Proxy* p = passingHit(c, q, mask, triggers, h);
             if (p && (!best || h->distance < bestHit->distance)) {
@@ -558,18 +540,6 @@ bool PhysicsWorld::raycast(Vec3 origin, Vec3 direction, RaycastHit& hit, float m
               Aabb(origin, origin), dir, maxDistance,
               [&](const Shape& s, narrowphase::CastHit& h) { return narrowphase::raycast(s, origin, dir, maxDistance, h); }),
         mask, triggers, hit);
-}
-
-bool PhysicsWorld::raycastOnce(Vec3 origin, Vec3 direction, RaycastHit& hit, float maxDistance, LayerMask mask,
-                               TriggerRule triggers) {
-    if (rejectArguments("raycast", {origin, direction}, {}, maxDistance)) return false;
-    Vec3 dir = unitDirection(direction);
-    if (!castable(dir, maxDistance)) return false;
-    impl_->sync();
-    return impl_->castClosest(
-        Impl::makeQuery(QueryCache::Kind::Ray, {}, Aabb(origin, origin), dir, maxDistance,
-                        [&](const Shape& s, narrowphase::CastHit& h) { return narrowphase::raycast(s, origin, dir, maxDistance, h); }),
-        mask, triggers, hit, false);
 }
 
 std::vector<RaycastHit> PhysicsWorld::sphereCastAll(Vec3 origin, float radius, Vec3 direction, float maxDistance,

@@ -37,10 +37,6 @@ public:
     // Closest hit of a ray; a ray that starts inside a collider does not hit it.
     bool raycast(Vec3 origin, Vec3 direction, RaycastHit& hit, float maxDistance = kInfinity,
                  LayerMask mask = LayerMask::all(), TriggerRule triggers = TriggerRule::UseGlobal);
-    // The same answer as `raycast`, for a ray that will not be asked again (a particle's
-    // step): it skips the memory of recent casts, which such rays would only crowd.
-    bool raycastOnce(Vec3 origin, Vec3 direction, RaycastHit& hit, float maxDistance, LayerMask mask,
-                     TriggerRule triggers);
     std::vector<RaycastHit> raycastAll(Vec3 origin, Vec3 direction, float maxDistance = kInfinity,
                                        LayerMask mask = LayerMask::all(),
                                        TriggerRule triggers = TriggerRule::UseGlobal);

@@ -58,6 +58,7 @@ void BoxVisual::localBox(Vec3& outCenter, Vec3& outSize) const {
 }
 
 void BoxVisual::collectDraws(RenderContext& context) {
+    if (drawnElsewhere_) return;
     const Transform& t = transform();
     Vec3 c, s;
     localBox(c, s);

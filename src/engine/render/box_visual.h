@@ -35,6 +35,13 @@ public:
     bool worldBounds(Aabb& out) const override;
     // Box size and centre in the object's local frame (from the collider when used).
     void localBox(Vec3& outCenter, Vec3& outSize) const;
+    // Another renderer draws this box in its place (the scenery dressing): it adds no draws
+    // but keeps its place among the renderers, so nothing is rearranged mid-frame.
+    void setDrawnElsewhere(bool on) { drawnElsewhere_ = on; }
+    bool drawnElsewhere() const { return drawnElsewhere_; }
+
+private:
+    bool drawnElsewhere_ = false;
 };
 
 }  // namespace qm

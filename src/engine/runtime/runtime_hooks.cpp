@@ -17,6 +17,8 @@
 #include "engine/render/camera.h"
 #include "engine/render/line_renderer.h"
 #include "engine/render/parallax_layer.h"
+#include "engine/render/scenery_backdrop.h"
+#include "engine/render/scenery_dressing.h"
 #include "engine/render/screen_image.h"
 #include "engine/render/screen_text.h"
 #include "engine/render/sprite_animation_player.h"
@@ -212,6 +214,8 @@ void registerEngine(RuntimeHooks& hooks) {
     hooks.registry.add<ScreenText>();
     hooks.registry.add<ScreenImage>();
     hooks.registry.add<ParallaxLayer>();
+    hooks.registry.add<SceneryBackdrop>();
+    hooks.registry.add<SceneryDressing>();
     hooks.registry.add<ParticleSystem>();
     hooks.registry.add<OnScreenJoystick>();
     hooks.registry.add<AudioSource>();

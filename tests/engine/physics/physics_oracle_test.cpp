@@ -269,24 +269,6 @@ void checkCast(RandomScene& scene, const CastQuery& q, WorldCastTally& tally) {
     // Nothing beyond the eligible colliders.
     auto pool = scene.eligible(q.mask, q.rule);
     for (const RaycastHit& h : got) EXPECT_NE(std::find(pool.begin(), pool.end(), h.collider), pool.end());
-
-    // The closest ray hit is the same whether the cast is remembered or not, and the
-    // remembered answer is not disturbed by the other.
-    if (q.kind == Cast::Ray) {
-        RaycastHit kept, once;
-        const bool a = scene.s.physics.raycast(q.p0, q.dir, kept, q.maxDistance, q.mask, q.rule);
-        const bool b = scene.s.physics.raycastOnce(q.p0, q.dir, once, q.maxDistance, q.mask, q.rule);
-        RaycastHit again;
-        ASSERT_EQ(scene.s.physics.raycast(q.p0, q.dir, again, q.maxDistance, q.mask, q.rule), a);
-        ASSERT_EQ(a, b);
-        if (a) {
-            EXPECT_EQ(once.collider, kept.collider);
-            EXPECT_EQ(once.point, kept.point);
-            EXPECT_EQ(once.normal, kept.normal);
-            EXPECT_EQ(once.distance, kept.distance);
-            EXPECT_EQ(again.collider, kept.collider);
-        }
-    }
 }
 
 void checkOverlaps(RandomScene& scene) {

@@ -19,6 +19,7 @@ struct ArtPiece {
     bool repeat = false;  // tiles horizontally (backdrop layers)
     std::function<void(PixelCanvas&)> paint;
     bool mipmaps = true;  // false: only ever drawn larger than painted (Texture::setMipmapped)
+    bool repeatVertical = false;  // with `repeat`: tiles both ways (fills)
 };
 
 class PropArt {

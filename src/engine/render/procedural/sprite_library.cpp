@@ -6,6 +6,7 @@
 #include "engine/render/procedural/effect_art.h"
 #include "engine/render/procedural/mechanism_art.h"
 #include "engine/render/procedural/prop_art.h"
+#include "engine/render/procedural/scenery_art.h"
 #include "engine/render/procedural/ui_art.h"
 
 namespace qm {
@@ -38,7 +39,7 @@ void SpriteLibrary::build() {
     built_ = true;
     addCharacter();
     for (auto* group : {&PropArt::props, &PropArt::particles, &PropArt::backdrop, &PropArt::basics, &EffectArt::pieces,
-                        &UiArt::pieces, &MechanismArt::pieces})
+                        &UiArt::pieces, &MechanismArt::pieces, &SceneryArt::pieces})
         for (const ArtPiece& piece : (*group)()) addPiece(piece);
     for (auto& t : textures_) t->setFilter(filter_);
 }
@@ -52,7 +53,7 @@ void SpriteLibrary::addPiece(const ArtPiece& piece) {
                          paint(canvas);
                          canvas.copyTo(rgba, w, h, 0, 0);
                      }));
-    if (piece.repeat) texture->setWrap(WrapMode::RepeatHorizontal);
+    if (piece.repeat) texture->setWrap(piece.repeatVertical ? WrapMode::Repeat : WrapMode::RepeatHorizontal);
     texture->setMipmapped(piece.mipmaps);
     textures_.push_back(texture);
     auto sprite = std::make_shared<Sprite>();
