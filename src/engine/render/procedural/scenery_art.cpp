@@ -2,10 +2,13 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
+#include <string>
 
 #include "engine/math/mathf.h"
 #include "engine/render/procedural/noise.h"
 #include "engine/render/procedural/scenery_paint.h"
+#include "engine/render/scenery.h"
 
 namespace qm {
 
@@ -582,7 +585,9 @@ void forestNear(SceneryImage& img) {
         const float x = (i + 0.5f) * w / 5.0f + between(-50, 50, rnd(i, 0, 133u));
         const float tw = between(16, 30, rnd(i, 1, 133u));
         // the trunk runs from below the bottom edge to above the top edge (the top row repeats up)
-        img.each([&](int px, int py, Color& p) {
+        // wobble (5) and flare (28) keep the trunk within this band of columns
+        const int reach = static_cast<int>(tw) + 36;
+        img.eachInColumns(static_cast<int>(x) - reach, static_cast<int>(x) + reach, [&](int px, int py, Color& p) {
             const float wob = 3.0f * std::sin(py / 37.0f + i) + 2.0f * std::sin(py / 11.0f + i * 2.0f);
             const float flare = py < 80 ? (80 - py) * 0.35f : 0.0f;
             float dx = px + 0.5f - (x + wob);
@@ -823,11 +828,218 @@ void caveNear(SceneryImage& img) {
               Color::rgb8(170, 130, 255, 200), 8);
 }
 
+
+// ---- level cards: a glimpse of the level's setting and its number -----------------------------
+
+constexpr int kCardW = 320;
+constexpr int kCardH = 180;
+
+void cardSky(SceneryImage& img, Color top, Color bottom) {
+    img.each([&](int, int y, Color& p) { p = opaque(mix(bottom, top, y / static_cast<float>(kCardH))); });
+}
+
+void cardStars(SceneryImage& img, std::uint32_t seed, int count) {
+    for (int i = 0; i < count; ++i)
+        img.disc(rnd(i, 0, seed) * kCardW, between(70, kCardH, rnd(i, 1, seed)), between(0.5f, 1.4f, rnd(i, 2, seed)),
+                 Color(1, 1, 1, between(0.4f, 0.9f, rnd(i, 3, seed))));
+}
+
+void cardMoon(SceneryImage& img, float x, float y, float r) {
+    img.glow(x, y, r * 3.0f, Color::rgb8(255, 244, 214, 70));
+    img.disc(x, y, r, Color::rgb8(255, 244, 214));
+    img.disc(x - r * 0.3f, y + r * 0.2f, r * 0.25f, Color::rgb8(226, 214, 190, 160));
+}
+
+// Everything under a wavy line y = base + waves, as one colour.
+void cardRidge(SceneryImage& img, float base, float amp, float phase, Color c) {
+    img.each([&](int x, int y, Color& p) {
+        const float top = base + amp * (0.6f * std::sin(x * 0.021f + phase) + 0.4f * std::sin(x * 0.057f + phase * 2.3f));
+        const float k = mathf::clamp01(top - y + 0.5f);
+        if (k > 0.0f) p = mix(p, c, k * c.a).withAlpha(1.0f);
+    });
+}
+
+void forestCard(SceneryImage& img, int level) {
+    const std::uint32_t seed = 900u + static_cast<std::uint32_t>(level);
+    const SceneryLook& look = sceneryLook(Scenery::Forest);
+    cardSky(img, look.skyTop, look.skyBottom);
+    cardStars(img, seed, 50);
+    cardMoon(img, between(40, 280, rnd(level, 1, 901u)), between(120, 150, rnd(level, 2, 901u)), 15);
+    cardRidge(img, 78, 14, level * 1.7f, Color::rgb8(52, 44, 104));
+    // trunks with round crowns, far ones paler
+    for (int layer = 0; layer < 2; ++layer) {
+        const Color trunk = layer == 0 ? Color::rgb8(34, 32, 74) : Color::rgb8(16, 16, 36);
+        const int count = layer == 0 ? 7 : 4;
+        for (int i = 0; i < count; ++i) {
+            const float x = (i + rnd(i, layer, seed)) * kCardW / count;
+            const float w = layer == 0 ? between(3, 5, rnd(i, 3, seed)) : between(6, 10, rnd(i, 3, seed));
+            const float top = layer == 0 ? between(95, 120, rnd(i, 4, seed)) : kCardH + 10.0f;
+            img.segment(x, 20, x + between(-4, 4, rnd(i, 5, seed)), top, w, w * 0.7f, trunk, 1.2f);
+            if (layer == 0)
+                for (int k = 0; k < 4; ++k)
+                    img.disc(x + between(-16, 16, rnd(i * 4 + k, 6, seed)), top + between(-6, 10, rnd(i * 4 + k, 7, seed)),
+                             between(10, 16, rnd(i * 4 + k, 8, seed)), Color::rgb8(36, 38, 84), 1.2f);
+            else
+                img.curve(x, top - 60, x + 20, top - 50, x + 46 * (rnd(i, 9, seed) > 0.5f ? 1 : -1), top - 40, 3, 1,
+                          trunk, 1.2f);
+        }
+    }
+    // fireflies
+    for (int i = 0; i < 10; ++i)
+        img.glow(rnd(i, 0, seed + 7) * kCardW, between(40, 110, rnd(i, 1, seed + 7)), 5, Color::rgb8(255, 214, 120, 160));
+    // the earth with its grass edge and ferns
+    const float ground = between(30, 44, rnd(level, 3, 901u));
+    img.each([&](int x, int y, Color& p) {
+        const float top = ground + 3.0f * std::sin(x * 0.05f + level);
+        if (y > top) return;
+        const float n = periodicFbm(x / 24.0f, y / 24.0f, kCardW / 24, 8, seed, 3);
+        p = opaque(mix(Color::rgb8(30, 23, 36), Color::rgb8(74, 54, 62), n * 1.2f));
+        if (y > top - 3) p = opaque(Color::rgb8(70, 140, 96));
+    });
+    for (int i = 0; i < 60; ++i) {
+        const float x = rnd(i, 0, seed + 9) * kCardW;
+        const float top = ground + 3.0f * std::sin(x * 0.05f + level);
+        img.segment(x, top - 1, x + between(-3, 3, rnd(i, 1, seed + 9)), top + between(3, 9, rnd(i, 2, seed + 9)), 1.0f,
+                    0.3f, Color::rgb8(96, 170, 120), 1.0f);
+    }
+}
+
+void cavesCard(SceneryImage& img, int level) {
+    const std::uint32_t seed = 930u + static_cast<std::uint32_t>(level);
+    const SceneryLook& look = sceneryLook(Scenery::Caves);
+    cardSky(img, look.skyTop, mix(look.skyBottom, Color::rgb8(30, 70, 80), 0.5f));
+    // far pillars and the roof's teeth
+    for (int i = 0; i < 6; ++i) {
+        const float x = (i + rnd(i, 0, seed)) * kCardW / 6.0f;
+        img.segment(x, 0, x + between(-8, 8, rnd(i, 1, seed)), kCardH, between(6, 12, rnd(i, 2, seed)),
+                    between(8, 16, rnd(i, 3, seed)), Color::rgb8(22, 34, 50), 1.5f);
+    }
+    img.each([&](int x, int y, Color& p) {
+        const float roof = kCardH - 14.0f - 6.0f * std::sin(x * 0.04f + level);
+        if (y >= roof) p = opaque(mix(Color::rgb8(32, 36, 56), Color::rgb8(58, 64, 90),
+                                      periodicFbm(x / 20.0f, y / 20.0f, kCardW / 20, 9, seed, 3)));
+    });
+    for (int i = 0; i < 14; ++i) {
+        const float x = rnd(i, 0, seed + 1) * kCardW, len = between(14, 46, rnd(i, 1, seed + 1));
+        const float w = between(4, 9, rnd(i, 2, seed + 1));
+        img.triangle(x - w, kCardH - 12, x + w, kCardH - 12, x + between(-2, 2, rnd(i, 3, seed + 1)), kCardH - 12 - len,
+                     Color::rgb8(44, 50, 74), 1.2f);
+        img.glow(x, kCardH - 14 - len, 5, Color::rgb8(120, 255, 230, 150));
+    }
+    // the lake between two banks, with glowing moss and mushrooms on them
+    const float water = between(46, 58, rnd(level, 4, 931u));
+    const float west = between(50, 110, rnd(level, 5, 931u)), east = west + between(120, 170, rnd(level, 6, 931u));
+    img.each([&](int x, int y, Color& p) {
+        const bool bank = x < west - (water - y) * 0.4f || x > east + (water - y) * 0.4f;
+        const float floor = 12.0f + 3.0f * std::sin(x * 0.07f);
+        if (y < floor || (bank && y < water + 4)) {
+            p = opaque(mix(Color::rgb8(26, 30, 46), Color::rgb8(62, 70, 98),
+                           periodicFbm(x / 16.0f, y / 16.0f, kCardW / 16, 12, seed + 3, 3)));
+            if (bank && y >= water + 1) p = opaque(Color::rgb8(90, 220, 190));
+        } else if (y < water) {
+            p = opaque(mix(p, mix(Color::rgb8(4, 26, 46), Color::rgb8(26, 104, 122), y / water), 0.85f));
+            if (y >= water - 1.5f) p = opaque(Color::rgb8(150, 240, 225));
+        }
+    });
+    for (int i = 0; i < 5; ++i) {
+        const float x = rnd(i, 0, seed + 5) < 0.5f ? between(8, west - 14, rnd(i, 1, seed + 5))
+                                                  : between(east + 14, kCardW - 8, rnd(i, 1, seed + 5));
+        const float h = between(6, 11, rnd(i, 2, seed + 5));
+        img.glow(x, water + 4 + h, 12, Color::rgb8(150, 120, 255, 90));
+        img.segment(x, water + 4, x, water + 4 + h, 1.5f, 1.2f, Color::rgb8(214, 204, 222), 1.0f);
+        img.ellipse(x, water + 4 + h, 5, 3, 0, Color::rgb8(170, 140, 255), 1.0f);
+    }
+}
+
+void canopyCard(SceneryImage& img, int level) {
+    const std::uint32_t seed = 960u + static_cast<std::uint32_t>(level);
+    const SceneryLook& look = sceneryLook(Scenery::Canopy);
+    cardSky(img, look.skyTop, look.skyBottom);
+    cardStars(img, seed, 90);
+    cardMoon(img, between(60, 260, rnd(level, 1, 961u)), between(110, 140, rnd(level, 2, 961u)), 24);
+    // the forest roof far below
+    cardRidge(img, 26, 8, level * 0.9f, Color::rgb8(30, 30, 78));
+    // wind
+    for (int i = 0; i < 6; ++i) {
+        const float y = between(60, 160, rnd(i, 0, seed + 2)), x = rnd(i, 1, seed + 2) * kCardW;
+        img.curve(x, y, x + 40, y + 6, x + 90, y, 0.8f, 0.3f, Color(0.8f, 0.85f, 1.0f, 0.35f), 1.0f);
+    }
+    // a branch across with leaf clusters, and another higher up
+    const Color bark = Color::rgb8(58, 40, 52), leaf = Color::rgb8(46, 92, 86);
+    for (int b = 0; b < 2; ++b) {
+        const float y0 = b == 0 ? between(36, 56, rnd(level, 3, 961u)) : between(120, 150, rnd(level, 4, 961u));
+        const float y1 = y0 + between(-16, 16, rnd(level, 5 + b, 961u));
+        const float ax = b == 0 ? -10.0f : 140.0f, bx = b == 0 ? kCardW + 10.0f : kCardW + 10.0f;
+        img.curve(ax, y0, (ax + bx) * 0.5f, (y0 + y1) * 0.5f + 12, bx, y1, b == 0 ? 9.0f : 5.0f, b == 0 ? 7.0f : 3.0f, bark,
+                  1.5f);
+        for (int i = 0; i < 7; ++i) {
+            const float t = (i + 0.5f) / 7.0f, u = 1 - t;
+            const float x = ax * u * u + (ax + bx) * t * u + bx * t * t;
+            const float y = y0 * u * u + ((y0 + y1) + 24) * t * u + y1 * t * t;
+            for (int k = 0; k < 3; ++k)
+                img.ellipse(x + between(-12, 12, rnd(i * 3 + k, b, seed + 4)), y + between(2, 12, rnd(i * 3 + k, 3, seed + 4)),
+                            7, 3.5f, between(-40, 40, rnd(i * 3 + k, 4, seed + 4)), mix(leaf, Color::rgb8(110, 170, 140),
+                            rnd(i * 3 + k, 5, seed + 4)), 1.0f);
+        }
+    }
+    // vines from the top
+    for (int i = 0; i < 5; ++i) {
+        const float x = rnd(i, 0, seed + 6) * kCardW, len = between(30, 80, rnd(i, 1, seed + 6));
+        img.curve(x, kCardH + 2, x + 8, kCardH - len * 0.5f, x + 2, kCardH - len, 1.6f, 0.6f, Color::rgb8(40, 84, 72), 1.0f);
+    }
+}
+
+// Digits 0..9 on a 3 x 5 grid, rows top to bottom.
+constexpr const char* kDigits[10][5] = {
+    {"###", "#.#", "#.#", "#.#", "###"}, {".#.", "##.", ".#.", ".#.", "###"}, {"###", "..#", "###", "#..", "###"},
+    {"###", "..#", ".##", "..#", "###"}, {"#.#", "#.#", "###", "..#", "..#"}, {"###", "#..", "###", "..#", "###"},
+    {"###", "#..", "###", "#.#", "###"}, {"###", "..#", ".#.", ".#.", ".#."}, {"###", "#.#", "###", "#.#", "###"},
+    {"###", "#.#", "###", "..#", "###"}};
+
+// The level's number (1-based) in a dark plaque at the top left.
+void cardNumber(SceneryImage& img, int number) {
+    const std::string text = std::to_string(number);
+    const float cell = 7.0f, gap = 4.0f;
+    const float w = text.size() * 3 * cell + (text.size() - 1) * gap;
+    const float x0 = 20.0f, top = kCardH - 18.0f;
+    img.ellipse(x0 + w * 0.5f, top - 2.5f * cell, w * 0.5f + 14, 2.5f * cell + 10, 0, Color(0.02f, 0.02f, 0.08f, 0.55f), 6);
+    const Color gold = Color::rgb8(255, 226, 140);
+    for (std::size_t d = 0; d < text.size(); ++d)
+        for (int r = 0; r < 5; ++r)
+            for (int c = 0; c < 3; ++c)
+                if (kDigits[text[d] - '0'][r][c] == '#') {
+                    const float cx = x0 + d * (3 * cell + gap) + (c + 0.5f) * cell, cy = top - (r + 0.5f) * cell;
+                    img.disc(cx, cy, cell * 0.62f, gold, 1.0f);
+                }
+}
+
+void cardFrame(SceneryImage& img) {
+    img.each([&](int x, int y, Color& p) {
+        if (x < 4 || y < 4 || x >= kCardW - 4 || y >= kCardH - 4) p = opaque(Color::rgb8(255, 226, 140));
+    });
+}
+
+ArtPiece levelCard(Scenery scenery, int number) {
+    static constexpr const char* kNames[kSceneryCount] = {"LevelCardForest", "LevelCardCaves", "LevelCardCanopy"};
+    char name[32];
+    std::snprintf(name, sizeof name, "%s%02d", kNames[static_cast<int>(scenery)], number);
+    ArtPiece p{name, kCardW, kCardH, {0.5f, 0.5f}, 100, false, [scenery, number](PixelCanvas& c) {
+                   SceneryImage img(kCardW, kCardH, false, false);
+                   if (scenery == Scenery::Forest) forestCard(img, number);
+                   else if (scenery == Scenery::Caves) cavesCard(img, number);
+                   else canopyCard(img, number);
+                   cardNumber(img, number);
+                   cardFrame(img);
+                   img.copyTo(c);
+               }};
+    return p;
+}
+
 }  // namespace
 
 std::vector<ArtPiece> SceneryArt::pieces() {
     const int dw = kDecorCell * kDecorColumns, dh = kDecorCell * kDecorRows;
-    return {
+    std::vector<ArtPiece> list{
         piece("ForestEarth", 256, 256, {0.5f, 0.5f}, 64, true, true, forestEarth),
         piece("CaveRock", 256, 256, {0.5f, 0.5f}, 51.2f, true, true, caveRock),
         piece("CanopyBark", 256, 256, {0.5f, 0.5f}, 85.3f, true, true, canopyBark),
@@ -850,6 +1062,11 @@ std::vector<ArtPiece> SceneryArt::pieces() {
         piece("CanopyVines", 1024, 256, {0.5f, 0.0f}, 32, true, false, canopyVines),
         piece("WaterShimmer", 256, 32, {0.5f, 0.5f}, 64, true, false, waterShimmer),
     };
+    // A card for every level number in every setting; only those shown are ever painted.
+    std::vector<ArtPiece> out = std::move(list);
+    for (int k = 0; k < kSceneryCount; ++k)
+        for (int n = 1; n <= kCardNumbers; ++n) out.push_back(levelCard(static_cast<Scenery>(k), n));
+    return out;
 }
 
 }  // namespace qm

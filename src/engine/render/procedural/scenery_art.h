@@ -11,12 +11,15 @@ namespace qm {
 //   "ForestTop", "CaveTop", "CanopyTop", decoration atlases "ForestDecor", "CaveDecor",
 //   "CanopyDecor" (4 x 2 cells of 128 pixels), backdrop layers "ForestHills",
 //   "ForestTrees", "ForestNear", "CaveFar", "CaveMid", "CaveNear", "CanopyStars",
-//   "CanopyFar", "CanopyMid", "CanopyWind", "CanopyVines", and the water's "WaterShimmer".
+//   "CanopyFar", "CanopyMid", "CanopyWind", "CanopyVines", the water's "WaterShimmer", and
+//   the level cards "LevelCardForest01".."LevelCardCanopy40" (the setting and the level's
+//   number, 1-based).
 class SceneryArt {
 public:
     static constexpr int kDecorCell = 128;
     static constexpr int kDecorColumns = 4;
     static constexpr int kDecorRows = 2;
+    static constexpr int kCardNumbers = 40;
 
     static std::vector<ArtPiece> pieces();
 };

@@ -8,6 +8,11 @@
 
 namespace qm {
 
+namespace {
+// Distances here are pixels, far from overflow: a plain root is enough and much cheaper.
+inline float length2d(float x, float y) { return std::sqrt(x * x + y * y); }
+}  // namespace
+
 SceneryImage::SceneryImage(int width, int height, bool wrapX, bool wrapY)
     : w_(width), h_(height), wrapX_(wrapX), wrapY_(wrapY), px_(static_cast<std::size_t>(width) * height, Color::clear()) {}
 
@@ -63,7 +68,7 @@ void SceneryImage::shape(float x0, float y0, float x1, float y1, Color c, Covera
 void SceneryImage::disc(float cx, float cy, float r, Color c, float soft) {
     const float pad = r + soft;
     shape(cx - pad, cy - pad, cx + pad, cy + pad, c, [=](float x, float y) {
-        return 0.5f - (std::hypot(x - cx, y - cy) - r) / soft;
+        return 0.5f - (length2d(x - cx, y - cy) - r) / soft;
     });
 }
 
@@ -84,7 +89,7 @@ float segmentDistance(float x, float y, float ax, float ay, float bx, float by, 
     const float pax = x - ax, pay = y - ay, bax = bx - ax, bay = by - ay;
     const float len2 = bax * bax + bay * bay;
     const float h = len2 > 1e-6f ? mathf::clamp01((pax * bax + pay * bay) / len2) : 0.0f;
-    return std::hypot(pax - bax * h, pay - bay * h) - (ra + (rb - ra) * h);
+    return length2d(pax - bax * h, pay - bay * h) - (ra + (rb - ra) * h);
 }
 
 }  // namespace
@@ -123,7 +128,7 @@ void SceneryImage::curve(float ax, float ay, float cx, float cy, float bx, float
 
 void SceneryImage::glow(float cx, float cy, float r, Color c) {
     shape(cx - r, cy - r, cx + r, cy + r, c, [=](float x, float y) {
-        const float t = mathf::clamp01(1.0f - std::hypot(x - cx, y - cy) / r);
+        const float t = mathf::clamp01(1.0f - length2d(x - cx, y - cy) / r);
         return t * t * (3.0f - 2.0f * t);
     });
 }

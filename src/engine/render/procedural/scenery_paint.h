@@ -26,6 +26,16 @@ public:
         for (int y = 0; y < h_; ++y)
             for (int x = 0; x < w_; ++x) fn(x, y, px_[static_cast<std::size_t>(y) * w_ + x]);
     }
+    // The same over the columns x0..x1 only (wrapping when the image does).
+    template <class Fn>
+    void eachInColumns(int x0, int x1, Fn fn) {
+        for (int y = 0; y < h_; ++y)
+            for (int x = x0; x <= x1; ++x) {
+                const int wx = wrapX_ ? ((x % w_) + w_) % w_ : x;
+                if (wx < 0 || wx >= w_) continue;
+                fn(wx, y, px_[static_cast<std::size_t>(y) * w_ + wx]);
+            }
+    }
     void over(int x, int y, Color c);
     // Shapes paint only inside [x0, x1) x [y0, y1) until the clip changes (atlas cells keep
     // their strokes to themselves); `unclip` paints everywhere again.
