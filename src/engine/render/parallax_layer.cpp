@@ -70,8 +70,27 @@ void ParallaxLayer::collectDraws(RenderContext& context) {
     if (extendDown) {
         // The bottom texel row (a hair inside, clear of the wrap), stretched to below the view.
         float bottom = std::min(y0, camPos.y - anchor.y - viewH * 1.1f) - 1.0f;
-        QuadBuilder::add(item.call.vertices, base, Quat::identity(), Vec3::one(), left, bottom, right, y0,
-                         {u0, 0.998f, u1 - u0, 0.0f}, tint);
+        const Rect lastRow{u0, 0.998f, u1 - u0, 0.0f};
+        // The two rows that sampling reads there, when opaque, cover everything behind: that
+        // band (most of the view below a ground layer) goes in a draw of its own without a
+        // blend, right after the layer's.
+        const int rows = s->texture->height();
+        const bool solid = tint.a >= 1.0f && item.values.getColor("_Color").a >= 1.0f &&
+                           s->texture->rowsOpaque(rows - 2, rows - 1);
+        if (!solid) {
+            QuadBuilder::add(item.call.vertices, base, Quat::identity(), Vec3::one(), left, bottom, right, y0, lastRow,
+                             tint);
+            return;
+        }
+        const MaterialPropertyBlock values = item.values;
+        const Shader* shader = item.call.shader;
+        const float depth = item.depth;
+        DrawItem& band = addItem(context, depth);  // `item` may move
+        band.values = values;
+        band.call.shader = shader;
+        band.call.texture = s->texture.get();
+        band.call.blend = BlendMode::Opaque;
+        QuadBuilder::add(band.call.vertices, base, Quat::identity(), Vec3::one(), left, bottom, right, y0, lastRow, tint);
     }
 }
 

@@ -85,6 +85,15 @@ bool Texture::opaque() const {
     return opaque_ == 1;
 }
 
+bool Texture::rowsOpaque(int first, int last) const {
+    if (first < 0 || last >= height_ || first > last) return false;
+    const std::vector<std::uint8_t>& p = pixels();
+    const std::size_t row = static_cast<std::size_t>(width_) * 4;
+    for (std::size_t i = first * row + 3; i < (last + 1) * row; i += 4)
+        if (p[i] != 255) return false;
+    return true;
+}
+
 void Texture::setWrap(WrapMode w) {
     if (w == wrap_) return;
     wrap_ = w;

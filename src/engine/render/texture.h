@@ -52,6 +52,8 @@ public:
     void setMipmapped(bool m);
     // Whether every pixel is fully opaque, so that drawing it over anything needs no blend.
     bool opaque() const;
+    // Whether every pixel of rows [first, last] is fully opaque (false for rows outside).
+    bool rowsOpaque(int first, int last) const;
     WrapMode wrap() const { return wrap_; }
     void setWrap(WrapMode w);
     std::uint64_t version() const { return version_; }
