@@ -71,9 +71,11 @@ std::vector<qm::Macro> LevelSearchRules::allMoves() {
         out.push_back(std::move(m));
     };
     const std::pair<const char*, float> sides[] = {{"right", 1.0f}, {"left", -1.0f}};
+    // A run that ends in the air goes on until it lands: a state in mid-fall is seldom one
+    // to choose from, and most of them are on their way into a pit.
     for (auto [side, x] : sides) {
-        out.push_back(searchMove(std::string("run ") + side + " 10", 10, x, 0.0f));
-        out.push_back(searchMove(std::string("run ") + side + " 24", 24, x, 0.0f));
+        settling(searchMove(std::string("run ") + side + " 10", 10, x, 0.0f), kSearchLongestJump);
+        settling(searchMove(std::string("run ") + side + " 24", 24, x, 0.0f), kSearchLongestJump);
     }
     out.push_back(searchMove("wait 15", 15, 0.0f, 0.0f));
     out.push_back(searchMove("wait 45", 45, 0.0f, 0.0f));
@@ -95,7 +97,7 @@ std::vector<qm::Macro> LevelSearchRules::allMoves() {
     for (auto [side, x] : sides) {
         out.push_back(searchMove(std::string("crouch ") + side + " 20", 20, x, 0.0f, {{"Crouch", 0, 19}}));
         out.push_back(searchMove(std::string("slide ") + side + " 20", 20, x, -1.0f));
-        out.push_back(searchMove(std::string("sprint ") + side + " 24", 24, x, 0.0f, {{"Sprint", 0, 23}}));
+        settling(searchMove(std::string("sprint ") + side + " 24", 24, x, 0.0f, {{"Sprint", 0, 23}}), kSearchLongestJump);
     }
     settling(searchMove("drop down", 20, 0.0f, -1.0f, {{"Jump", 2, 4}}), kSearchLongestJump);
     out.push_back(searchMove("enter", 12, 0.0f, 0.0f, {{"TeleportEnter", 0, 2}}));

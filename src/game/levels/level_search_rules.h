@@ -15,7 +15,8 @@ class World;
 // holds, dashes, climbs, crouches and slides, drops, sprints, entering gates, letting go
 // of climbs), what a trace line says about dying and the goal, and which states count as
 // one: the same level, place (half-unit cells), speed (cells of 3), ground contact, running
-// module and second of play. Jumps, dashes and drops last until they settle. Moves that
+// module and second of play. Jumps, dashes and drops, and runs that end in the air, last
+// until they settle. Moves that
 // use an axis the project does not have are left out.
 class LevelSearchRules final : public qm::SearchRules {
 public:
