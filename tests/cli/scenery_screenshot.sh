@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# End-to-end: every frame is dressed. In the sandbox and at the start of a level of each
-# setting, and over a pit, the lower third of the picture (where the ground reaches down to
+# End-to-end: every frame is dressed. In the sandbox, at the start of a level of each
+# setting, and under a camera held over a level away from the character, the lower third of the picture (where the ground reaches down to
 # the frame's edge, or the backdrop shows through a pit) is never a bare band of one colour:
 # no colour covers half of it. Before the ground was drawn down, the sandbox's lower third
 # was three quarters one dark colour.
@@ -34,8 +34,9 @@ for level in 0 10 20; do
     check "level$level"
 done
 
-# A camera held over level 1's pit (x 30..54): the backdrop fills it to the frame's edge.
-cat > "$out/pit.json" <<'JSON'
+# A camera held over level 1 at x 42, with no character: whatever lies there (ground, steps,
+# a pit), the ground or the backdrop fills the view to the frame's edge.
+cat > "$out/held.json" <<'JSON'
 {"objects": [
   {"name": "Main Camera", "tag": "MainCamera", "position": [42, 2, -10],
    "components": [{"type": "Camera", "orthographicSize": 8, "backgroundColor": [0.08, 0.08, 0.14, 1]}]},
@@ -44,6 +45,6 @@ cat > "$out/pit.json" <<'JSON'
   {"prefab": "levels/level_01.json", "name": "Level 1"}
 ]}
 JSON
-run "$exe" --screenshot "$out/pit.png" --frames 3 --scene "$out/pit.json"
-check pit
+run "$exe" --screenshot "$out/held.png" --frames 3 --scene "$out/held.json"
+check held
 echo "scenery screenshot check passed"
