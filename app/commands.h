@@ -26,6 +26,9 @@ int runPngDiff(const std::vector<std::string>& args);
 // Hidden check of the screenshot tests: `--flat-png PICTURE X Y WIDTH HEIGHT`.
 int runPngFlat(const std::vector<std::string>& args);
 
+// Packaging: `--write-icon PATH` writes the desktop entry's icon as a PNG.
+int runWriteIcon(const std::vector<std::string>& args);
+
 // Prints "quillmoth: <message>" on stderr and returns 2.
 int failCommand(const std::string& message);
 // A finite number that is the whole argument ("0.02", "1e3").

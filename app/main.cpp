@@ -60,6 +60,7 @@ int runCommand(const std::vector<std::string>& args, const qm::RuntimeHooks& hoo
         if (command == "prove") return runProveCommand(rest, hooks);
         if (command == "map") return runMapCommand(rest, hooks);
         if (command == "solve") return runSolveCommand(rest, hooks);
+        if (command == "--write-icon") return runWriteIcon(args);
         if (command.rfind("--", 0) != 0) return failCommand("unknown command '" + command + "' (see --help)");
     }
     return runWindowCommand(args, hooks);

@@ -8,9 +8,11 @@
 #include "engine/core/world.h"
 #include "engine/log/log.h"
 #include "engine/physics/physics_world.h"
+#include "engine/runtime/content_location.h"
 #include "engine/runtime/headless_runner.h"
 #include "engine/runtime/physics_query.h"
 #include "engine/runtime/runtime_hooks.h"
+#include "engine/runtime/scene_argument.h"
 #include "engine/runtime/world_factory.h"
 
 int runQueryCommand(const std::vector<std::string>& args, const qm::RuntimeHooks& hooks) {
@@ -24,14 +26,14 @@ int runQueryCommand(const std::vector<std::string>& args, const qm::RuntimeHooks
 
     qm::Log::setEchoToStderr(false);
     qm::WorldSetup setup;
-    setup.contentDir = qm::defaultContentDir();
     std::string message;
+    if (!qm::ContentLocator::locate(setup.contentDir, message)) return failCommand(message);
     auto runtime = qm::createRuntime(setup, hooks, message);
     if (!runtime) return failCommand(message);
     qm::World& world = runtime->world();
     qm::PhysicsQuery q;
     if (!qm::parsePhysicsQuery(queryText, world.project(), q, message)) return failCommand(message);
-    bool loaded = world.scenes().loadSceneNow(scene);
+    bool loaded = world.scenes().loadSceneNow(qm::scenePathOfArgument(world, scene));
     const qm::DataProblems& problems = world.scenes().lastProblems();
     if (!loaded || !problems.empty()) {
         message = "cannot load scene '" + scene + "'";

@@ -18,6 +18,7 @@
 #include "engine/render/gl_render_backend.h"
 #include "engine/render/gui_layer.h"
 #include "engine/render/renderer.h"
+#include "engine/runtime/content_location.h"
 #include "engine/runtime/headless_runner.h"
 #include "engine/runtime/input_script.h"
 #include "engine/runtime/runtime_hooks.h"
@@ -162,6 +163,9 @@ int runWindowCommand(const std::vector<std::string>& args, const qm::RuntimeHook
     const bool recordReplay = options.recordReplay.active();
     if (recordReplay && !session.prepare(options.recordReplay, hooks, message)) return failCommand(message);
 
+    qm::WorldSetup setup;
+    if (!qm::ContentLocator::locate(setup.contentDir, message)) return failCommand(message);
+
     qm::WindowOptions windowOptions;
     windowOptions.width = options.width;
     windowOptions.height = options.height;
@@ -169,8 +173,6 @@ int runWindowCommand(const std::vector<std::string>& args, const qm::RuntimeHook
     if (!window) return failCommand(message);
 
     // The world dies before the window, so GL objects go while the context lives.
-    qm::WorldSetup setup;
-    setup.contentDir = qm::defaultContentDir();
     setup.settingsDir = qm::settingsDirectory(options.settingsDir);
     std::unique_ptr<qm::GameRuntime> runtime = qm::createRuntime(setup, hooks, message);
     if (!runtime) return failCommand(message);

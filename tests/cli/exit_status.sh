@@ -35,7 +35,7 @@ expect 2 "--size needs WIDTHxHEIGHT" -- "$exe" --size 99999999999x720
 expect 2 "unparseable.json: /objects/0: malformed JSON" -- "$exe" sim --scene "$tmp/unparseable.json" --frames 1 "${settings[@]}"
 "$exe" sim --scene "$tmp/warns.json" --frames 1 "${settings[@]}" 2>/dev/null || fail "a scene with problems should run"
 # Checking nothing is not success.
-expect 2 "content folder not found" -- env QUILLMOTH_CONTENT_DIR="$tmp/nowhere" "$exe" check
+expect 2 "not a content folder" -- env QUILLMOTH_CONTENT_DIR="$tmp/nowhere" "$exe" check
 # A trace, log or output that cannot be written (a full disk).
 if [ -w /dev/full ]; then
     expect 2 "cannot write trace file /dev/full: No space left on device" -- \

@@ -8,6 +8,7 @@
 #include "engine/core/scene_manager.h"
 #include "engine/core/world.h"
 #include "engine/log/log.h"
+#include "engine/runtime/content_location.h"
 #include "engine/runtime/input_script.h"
 #include "engine/runtime/runtime_hooks.h"
 #include "engine/runtime/scene_argument.h"
@@ -22,8 +23,10 @@ std::filesystem::path settingsDirectory(const std::string& option) {
 }
 
 std::filesystem::path defaultContentDir() {
-    if (const char* env = std::getenv("QUILLMOTH_CONTENT_DIR"); env && *env) return env;
-    return QM_CONTENT_DIR;
+    const ContentSearch s = ContentLocator::find();
+    if (!s.found.empty()) return s.found;
+    // Nothing found: the first place tried, so that what reads it names the missing file.
+    return s.looked.empty() ? std::filesystem::path(QM_CONTENT_DIR) : s.looked.front();
 }
 
 namespace {
@@ -95,7 +98,8 @@ int runHeadless(const SimOptions& options, const RuntimeHooks& hooks, std::strin
     if (!options.inputScript.empty() && !script.load(options.inputScript, hooks, message)) return 2;
 
     WorldSetup setup;
-    setup.contentDir = options.contentDir.empty() ? defaultContentDir() : options.contentDir;
+    setup.contentDir = options.contentDir;
+    if (setup.contentDir.empty() && !ContentLocator::locate(setup.contentDir, message)) return 2;
     setup.settingsDir = settingsDirectory(options.settingsDir);
     setup.strict = options.strict;
     std::unique_ptr<GameRuntime> runtime = createRuntime(setup, hooks, message);

@@ -21,7 +21,7 @@ struct SimOptions {
     std::string traceFile;
     std::string logFile;
     std::string settingsDir;
-    std::filesystem::path contentDir;  // empty: the build's content folder
+    std::filesystem::path contentDir;  // empty: where ContentLocator finds it
     std::vector<std::pair<std::string, std::string>> launchValues;  // game options: (flag, value)
     bool strict = false;
     // Sees every trace line as it is made (made even without a trace file); returning false
@@ -41,6 +41,8 @@ nlohmann::json traceJson(World& world, const RuntimeHooks& hooks);
 
 // Where stored settings live: the option, else $QUILLMOTH_SETTINGS_DIR, else the default.
 std::filesystem::path settingsDirectory(const std::string& option);
+// The content folder as `ContentLocator` finds it (content_location.h); when there is none,
+// the first place it tried.
 std::filesystem::path defaultContentDir();
 
 }  // namespace qm
