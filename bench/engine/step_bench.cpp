@@ -19,6 +19,7 @@
 #include "engine/runtime/world_factory.h"
 #include "game/game_registration.h"
 #include "support/allocation_counter.h"
+#include "support/game_hooks.h"
 
 namespace {
 
@@ -37,15 +38,7 @@ public:
     }
 };
 
-const qm::RuntimeHooks& gameHooks() {
-    static const qm::RuntimeHooks hooks = [] {
-        qm::RuntimeHooks h;
-        qm::registerEngine(h);
-        registerGame(h);
-        return h;
-    }();
-    return hooks;
-}
+using qm::bench::gameHooks;
 
 // The sandbox with the character running back and forth near the start and jumping each
 // way (a steady cycle: no ability starts, nothing is created), with `extraBoxes` static

@@ -8,18 +8,21 @@
 #include "engine/core/world.h"
 #include "engine/data/field_visitor.h"
 #include "engine/input/input_map.h"
+#include "engine/render/procedural/sprite_library.h"
 #include "engine/ui/ui_event_system.h"
 #include "engine/ui/ui_image.h"
 #include "engine/ui/ui_text.h"
 #include "game/levels/bool_list_setting.h"
 #include "game/levels/the_manager.h"
 #include "game/levels/we.h"
+#include "game/ui/level_card_art.h"
 #include "game/ui/level_object.h"
 
 namespace {
 
 constexpr const char* kCompleteLevelKey = "CompleteLevel";
 constexpr int kLevelSlots = 31;
+constexpr std::size_t kGameSceneIndex = 1;
 
 // Active below the container: the panel holding it may itself still be closed.
 void collectImages(qm::GameObject& go, std::vector<qm::Ref<qm::UiImage>>& out) {
@@ -43,6 +46,14 @@ void selectTheLevel::visitFields(qm::FieldVisitor& v) {
     v.field("Level", Level, "empty container template, used to rebuild level");
     v.field("progress", progress, "shows the completion percentage");
     v.field("clearImage", clearImage, "the cleared mark");
+}
+
+void selectTheLevel::awake() {
+    // The cards show the game scene's levels; a second menu copy finds them in place.
+    const auto& scenes = world().project().scenes;
+    if (scenes.size() <= kGameSceneIndex) return;
+    if (!qm::SpriteLibrary::of(world()).find(LevelCardArt::spriteName(0)))
+        LevelCardArt::install(world(), scenes[kGameSceneIndex], static_cast<int>(levelImage.size()));
 }
 
 std::string selectTheLevel::PercentText(int completed, int levels) {

@@ -42,6 +42,7 @@ public:
     int theLevel = 0;
     int direction = 0;
 
+    void awake() override;
     void chongzhi();
     void init();
     // A swipe: its horizontal movement (negative: towards the next level).

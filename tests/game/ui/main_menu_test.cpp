@@ -219,6 +219,29 @@ TEST_F(MenuFlowTest, ANewGameHandsPlayToTheGameSceneAndTheWayBackLeadsHome) {
     EXPECT_TRUE(run.get<AudioSource>("Menu").isPlaying());
 }
 
+TEST_F(MenuFlowTest, LosingTheWindowsFocusPausesPlayButNotTheMenu) {
+    test::MenuRun run;
+    startFrom(run);
+    run.devices().setFocused(false);
+    run.frames(2);
+    run.devices().setFocused(true);
+    run.frames(2);
+    EXPECT_EQ(run.panel(), "Home");
+
+    run.key("return");
+    for (int i = 0; i < 120 && !We::theM->inGame; ++i) run.frames(1);
+    ASSERT_TRUE(We::theM->inGame);
+    run.devices().setFocused(false);
+    run.frames(2);
+    EXPECT_EQ(run.panel(), "GamePanel");
+    EXPECT_EQ(run.world().time().timeScale(), 0.0f);
+    // Coming back leaves the game paused until the player resumes it.
+    run.devices().setFocused(true);
+    run.frames(10);
+    EXPECT_EQ(run.panel(), "GamePanel");
+    EXPECT_EQ(run.world().time().timeScale(), 0.0f);
+}
+
 TEST_F(MenuFlowTest, AChosenLevelStartsThereOnceItsCardHasFaded) {
     test::MenuRun run(R"({"floats": {"version": 1.4}, "ints": {"language": 1, "nowlevel": 2}})");
     startFrom(run);

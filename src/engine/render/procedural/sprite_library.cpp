@@ -127,6 +127,12 @@ const std::vector<std::shared_ptr<Texture>>& SpriteLibrary::textures() {
     return textures_;
 }
 
+void SpriteLibrary::add(const ArtPiece& piece) {
+    build();
+    addPiece(piece);
+    textures_.back()->setFilter(filter_);
+}
+
 void SpriteLibrary::paintAll() {
     build();
     for (auto& t : textures_) t->paint();

@@ -63,6 +63,8 @@ public:
     bool built() const { return built_; }
     // Paints every texture that is not painted yet.
     void paintAll();
+    // Adds (or replaces) a sprite of its own texture, painted when first read like the rest.
+    void add(const struct ArtPiece& piece);
 
 private:
     void addPiece(const struct ArtPiece& piece);
