@@ -30,7 +30,12 @@ void theManager::awake() {
     if (!We::theM) {
         We::theM = this;
         world().dontDestroyOnLoad(gameObject());
+        return;
     }
+    // A played scene's own manager (there for runs without the menu) gives way to the live
+    // one: its on-screen controls would take the touches too and stay on screen in a pause.
+    if (We::theM.get() != this)
+        if (Controll* c = controll.get()) c->gameObject().setActive(false);
 }
 
 void theManager::start() {

@@ -5,6 +5,7 @@
 #include "engine/audio/audio_source.h"
 #include "engine/audio/audio_system.h"
 #include "engine/core/scene_manager.h"
+#include "engine/input/on_screen_joystick.h"
 #include "game/levels/in_scene_level_switcher.h"
 #include "engine/ui/ui_text.h"
 #include "game/levels/the_manager.h"
@@ -217,6 +218,21 @@ TEST_F(MenuFlowTest, ANewGameHandsPlayToTheGameSceneAndTheWayBackLeadsHome) {
     EXPECT_FALSE(run.menu().GetPanel("Home")->PanelBefore);
     EXPECT_FALSE(run.find("Menu/Huancong").activeSelf());
     EXPECT_TRUE(run.get<AudioSource>("Menu").isPlaying());
+}
+
+TEST_F(MenuFlowTest, OnlyTheMenusOnScreenControlsShowInAPlayedScene) {
+    test::MenuRun run;
+    startFrom(run);
+    run.key("return");
+    for (int i = 0; i < 120 && !We::theM->inGame; ++i) run.frames(1);
+    ASSERT_TRUE(We::theM->inGame);
+    // The game scene's own manager, for runs without the menu, keeps its controls off.
+    const auto live = run.world().findObjectsOfType<OnScreenJoystick>();
+    ASSERT_EQ(live.size(), 1u);
+    EXPECT_EQ(live.front()->gameObject().path(), "Menu/Controls");
+    run.key("escape");
+    ASSERT_EQ(run.panel(), "GamePanel");
+    EXPECT_TRUE(run.world().findObjectsOfType<OnScreenJoystick>().empty()) << "a joystick shows through the pause";
 }
 
 TEST_F(MenuFlowTest, LosingTheWindowsFocusPausesPlayButNotTheMenu) {
