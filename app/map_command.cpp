@@ -10,7 +10,7 @@
 #include "app/errors_only_log.h"
 #include "engine/core/world.h"
 #include "engine/render/png_writer.h"
-#include "engine/runtime/headless_runner.h"
+#include "engine/runtime/content_location.h"
 #include "engine/runtime/runtime_hooks.h"
 #include "engine/runtime/scene_argument.h"
 #include "engine/runtime/world_factory.h"
@@ -94,8 +94,8 @@ int runMapCommand(const std::vector<std::string>& args, const qm::RuntimeHooks& 
     ErrorsOnlyLog quiet;
     std::string message;
     qm::WorldSetup setup;
-    setup.contentDir = qm::defaultContentDir();
-    std::unique_ptr<qm::GameRuntime> runtime = qm::createRuntime(setup, hooks, message);
+    std::unique_ptr<qm::GameRuntime> runtime;
+    if (qm::ContentLocator::locate(setup.contentDir, message)) runtime = qm::createRuntime(setup, hooks, message);
     LevelMap map;
     bool ok = runtime && qm::loadSceneArgument(runtime->world(), options.scene, message);
     if (ok) {

@@ -7,6 +7,8 @@
 #include <vector>
 
 #include "engine/render/art_cache.h"
+#include "engine/render/procedural/pixel_canvas.h"
+#include "engine/render/procedural/prop_art.h"
 #include "engine/render/procedural/sprite_library.h"
 
 namespace qm {
@@ -111,6 +113,28 @@ TEST_F(ArtCacheTest, TheSpriteLibraryLoadsWhatAnEarlierOnePainted) {
     EXPECT_EQ(second.find("Moon")->texture->pixels(), painted);
     SpriteLibrary plain;
     EXPECT_EQ(second.find("Stars")->texture->pixels(), plain.find("Stars")->texture->pixels());
+}
+
+// Art added at run time may be painted from data files, which the program's stamp does not
+// cover: it is painted every run, never kept or loaded.
+TEST_F(ArtCacheTest, ArtAddedAtRunTimeIsNeverKept) {
+    auto cache = std::make_shared<ArtCache>(dir, "build 1");
+    std::uint8_t shade = 10;
+    const auto piece = [&shade] {
+        return ArtPiece{"FromData", 4, 4, {0.5f, 0.5f}, 100.0f, false, [s = shade](PixelCanvas& c) {
+                            c.setPixel(0, 0, Color::rgb8(s, s, s));
+                        }};
+    };
+    SpriteLibrary first;
+    first.setCache(cache);
+    first.add(piece());
+    const auto before = first.find("FromData")->texture->pixels();
+    EXPECT_FALSE(fs::exists(cache->fileOf("FromData")));
+    shade = 200;  // the data changed
+    SpriteLibrary second;
+    second.setCache(cache);
+    second.add(piece());
+    EXPECT_NE(second.find("FromData")->texture->pixels(), before);
 }
 
 }  // namespace

@@ -44,10 +44,10 @@ void SpriteLibrary::build() {
     for (auto& t : textures_) t->setFilter(filter_);
 }
 
-void SpriteLibrary::addPiece(const ArtPiece& piece) {
+void SpriteLibrary::addPiece(const ArtPiece& piece, bool cached) {
     auto texture = std::make_shared<Texture>(
         piece.name, piece.width, piece.height,
-        throughCache(cache_, piece.name, piece.width, piece.height,
+        throughCache(cached ? cache_ : nullptr, piece.name, piece.width, piece.height,
                      [paint = piece.paint, w = piece.width, h = piece.height](std::vector<std::uint8_t>& rgba) {
                          PixelCanvas canvas(w, h);
                          paint(canvas);
@@ -129,7 +129,7 @@ const std::vector<std::shared_ptr<Texture>>& SpriteLibrary::textures() {
 
 void SpriteLibrary::add(const ArtPiece& piece) {
     build();
-    addPiece(piece);
+    addPiece(piece, false);
     textures_.back()->setFilter(filter_);
 }
 

@@ -64,10 +64,12 @@ public:
     // Paints every texture that is not painted yet.
     void paintAll();
     // Adds (or replaces) a sprite of its own texture, painted when first read like the rest.
+    // It is never kept in the art cache: what it paints may come from data files, which the
+    // cache's stamp (the program) does not cover, so a kept copy could go stale.
     void add(const struct ArtPiece& piece);
 
 private:
-    void addPiece(const struct ArtPiece& piece);
+    void addPiece(const struct ArtPiece& piece, bool cached = true);
     void addCharacter();
 
     std::shared_ptr<const ArtCache> cache_;
