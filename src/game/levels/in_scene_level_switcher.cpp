@@ -27,6 +27,7 @@
 #include "game/levels/we.h"
 #include "game/presentation/basic_camera_tracker.h"
 #include "game/presentation/gamepad_rumble.h"
+#include "game/presentation/player_trail_script.h"
 
 namespace {
 
@@ -37,6 +38,15 @@ constexpr float kCurtainStep = 0.01f;
 constexpr float kCheckpointSoundShare = 0.3f;
 constexpr int kTourFirstLevel = 11;
 constexpr int kTourLastLevel = 29;
+// The sky flights' delays, in game seconds, and the ending's camera approach.
+constexpr float kMoveLeftDelay = 2.0f;
+constexpr float kChangePlaceDelay = 2.0f;
+constexpr float kLastDoDelay = 0.5f;
+constexpr float kEndingApproachStart = 0.2f;
+constexpr float kEndingApproachStep = 0.005f;
+constexpr float kSkyCameraFactor = 10.0f;
+constexpr float kPlayCameraFactor = 4.0f;
+const char* const kWallSlideModule = "WallSlide";
 
 }  // namespace
 
@@ -61,16 +71,17 @@ void InSceneLevelSwitcher::visitFields(qm::FieldVisitor& v) {
     v.field("exlposion", exlposion, "Death effect template, copied at the character on every death");
     v.field("huancong", huancong, "The respawn curtain: an object with a full-screen image");
     v.field("Zero", Zero, "The opening level of a new game");
+    v.field("flySky", flySky, "The sky area of the sky flights");
     v.field("skyMode", skyMode);
     v.field("anmiTran", anmiTran, "The character's animated visual");
     v.field("moveLeft", moveLeft);
-    v.field("skyTarget", skyTarget);
+    v.field("skyTarget", skyTarget, "Reference point in the sky for the ending's teleport");
     v.field("finishAll", finishAll);
     v.field("listener", listener, "An audio listener that follows the character");
     v.field("myaudio", myaudio, "The checkpoint sound, played when the current level changes");
-    v.field("thd", thd);
+    v.field("thd", thd, "The ending's target point");
     v.field("showGuan", showGuan, "Show the level-jump buttons");
-    v.field("jiejin", jiejin);
+    v.field("jiejin", jiejin, "Camera approach factor of the ending, per frame");
 }
 
 InSceneLevel* InSceneLevelSwitcher::GetLevel(int a_Index) const {
@@ -99,10 +110,6 @@ void InSceneLevelSwitcher::start() {
     BeginNewGame();
 }
 
-void InSceneLevelSwitcher::BeginNewGame() {
-    StartLevel(0);
-    CorrectCamera(1);
-}
 
 void InSceneLevelSwitcher::update() {
     qm::Transform* ears = listener.get();
@@ -195,7 +202,14 @@ void InSceneLevelSwitcher::SetIndex(int a_Index) {
 
 // --- death and respawn -----------------------------------------------------------------------
 
-bool InSceneLevelSwitcher::CanRespawn() const { return !m_Respawning && GetLevel(m_CurrentIndex) != nullptr; }
+bool InSceneLevelSwitcher::CanRespawn() const { return !m_Respawning && GetLevel(RespawnLevel()) != nullptr; }
+
+// A flight that has handed control back lands the character in the first level before it
+// reaches that level's respawn point; a death there restarts the first level.
+int InSceneLevelSwitcher::RespawnLevel() const {
+    if (m_CurrentIndex >= 0 || m_SkyFlight != SkyFlight::None || skyMode != 0) return m_CurrentIndex;
+    return 0;
+}
 
 void InSceneLevelSwitcher::OnCharacterDeath(std::string_view a_Cause, const qm::GameObject* a_Source) {
     Die(a_Cause, a_Source);
@@ -264,7 +278,7 @@ qm::Routine InSceneLevelSwitcher::waitToRespawn() {
             guard->SetCollisionActive(true);
         character->gameObject().setActive(true);
     }
-    StartLevel(m_CurrentIndex);
+    StartLevel(RespawnLevel());
     lockCamera(false);
     CorrectCamera(1);
     co_await qm::WaitRealSeconds{1.0f};
@@ -276,6 +290,186 @@ qm::Routine InSceneLevelSwitcher::waitToRespawn() {
     if ((character = m_Character.get())) character->clearJump();
     if (theManager* manager = We::theM.get()) manager->inGame = true;
     m_Respawning = false;
+}
+
+// --- the sky flights --------------------------------------------------------------------------
+
+void InSceneLevelSwitcher::BeginNewGame() {
+    GroundedCharacterController* character = m_Character.get();
+    if (character) {
+        if (const InSceneLevel* opening = Zero.get()) character->SpawnAndResetAtPosition(opening->GetStartPosition());
+        SetPlayerInputEnabled(false);
+    }
+    CorrectCamera(0);
+    m_CurrentIndex = -1;
+    skyMode = 1;
+    m_SkyFlight = SkyFlight::Opening;
+    SetCameraSkyMode(true);
+    TrailTakesAfterImages();
+    startRoutine(CallAfter(kMoveLeftDelay, &InSceneLevelSwitcher::readyMoveLeft));
+    MoveCameraTo(SkyCameraPoint());
+    if (OnLevelStart.HasSubscribers()) OnLevelStart.Raise();
+}
+
+void InSceneLevelSwitcher::readyMoveLeft() { moveLeft = true; }
+
+void InSceneLevelSwitcher::UpdateSkyFlight() {
+    if (skyMode == 0 || skyMode == 3) return;
+    GroundedCharacterController* character = m_Character.get();
+    if (!character) return;
+    const std::string module = character->GetRunningModuleName();
+    if (module.empty()) {
+        if (moveLeft) character->setInputMovement({-1.0f, 0.0f});
+        if (skyMode == 2) {
+            skyMode = 0;
+            character->setInputMovement({1.0f, 0.0f});
+            startRoutine(CallAfter(kLastDoDelay, &InSceneLevelSwitcher::lastDo));
+        }
+    } else if (module == kWallSlideModule) {
+        const SkyArea* sky = flySky.get();
+        const ControlledCollider* body = character->GetCollider();
+        if (sky && body && character->transform().position().y <= sky->getSkyDown() && skyMode != 2 &&
+            body->GetVelocity().y > kSkyExitVelocity) {
+            skyMode = 2;
+            SetCameraSkyMode(false);
+        }
+    } else if (moveLeft) {
+        character->setInputMovement({-1.0f, 0.0f});
+    }
+}
+
+void InSceneLevelSwitcher::LateUpdateSkyFlight() {
+    if (skyMode == 1)
+        FollowSkyFall();
+    else if (skyMode == 3)
+        ApproachEndingView();
+}
+
+void InSceneLevelSwitcher::FollowSkyFall() {
+    GroundedCharacterController* character = m_Character.get();
+    if (const SkyArea* sky = flySky.get(); sky && character) {
+        if (character->transform().position().y < sky->getSkyDown())
+            MoveWithTrail({0.0f, sky->getSkyUp() - sky->getSkyDown(), 0.0f});
+        const qm::Vec3 p = character->transform().position();
+        if (p.x >= sky->getSkyRight()) {
+            character->clearInputMovement();
+            character->SetPosition({sky->getSkyRight() - kSkyRightInset, p.y, p.z});
+        }
+    }
+    MoveCameraTo(SkyCameraPoint());
+}
+
+void InSceneLevelSwitcher::ApproachEndingView() {
+    if (const BasicCameraTracker* camera = m_Camera.get()) {
+        const qm::Vec3 at = camera->transform().position();
+        MoveCameraTo(at + (SkyCameraPoint() - at) * jiejin);
+    }
+    if (jiejin < 1.0f)
+        jiejin += kEndingApproachStep;
+    else
+        jiejin = 1.0f;
+}
+
+qm::Vec3 InSceneLevelSwitcher::SkyCameraPoint() const {
+    const BasicCameraTracker* camera = m_Camera.get();
+    const qm::Transform* visual = anmiTran.get();
+    const qm::Transform* root = visual ? visual->parent() : nullptr;
+    if (!camera) return {};
+    if (!root) return camera->transform().position();
+    return root->position() + qm::Vec3(camera->m_XDistance, camera->m_yDistance, 0.0f);
+}
+
+// The camera keeps its depth: only its place in the game plane follows the character.
+void InSceneLevelSwitcher::MoveCameraTo(qm::Vec3 a_Point) {
+    if (BasicCameraTracker* camera = m_Camera.get()) {
+        qm::Transform& t = camera->transform();
+        t.setPosition({a_Point.x, a_Point.y, t.position().z});
+    }
+}
+
+void InSceneLevelSwitcher::MoveWithTrail(qm::Vec3 a_Delta) {
+    if (GroundedCharacterController* character = m_Character.get())
+        character->SetPosition(character->transform().position() + a_Delta);
+    const SkyArea* sky = flySky.get();
+    if (qm::GameObject* trail = sky ? sky->GetTrail() : nullptr)
+        trail->transform().setPosition(trail->transform().position() + a_Delta);
+}
+
+void InSceneLevelSwitcher::TrailTakesAfterImages() {
+    const SkyArea* sky = flySky.get();
+    qm::GameObject* trail = sky ? sky->GetTrail() : nullptr;
+    GroundedCharacterController* character = m_Character.get();
+    if (!trail || !character) return;
+    for (PlayerTrailScript* afterImages : character->gameObject().getComponentsInChildren<PlayerTrailScript>(true))
+        afterImages->fly = trail;
+}
+
+void InSceneLevelSwitcher::SetCameraSkyMode(bool a_On) {
+    if (BasicCameraTracker* camera = m_Camera.get()) camera->skyMode = a_On;
+}
+
+void InSceneLevelSwitcher::SetPlayerInputEnabled(bool a_On) {
+    const GroundedCharacterController* character = m_Character.get();
+    if (PlayerInput* input = character ? character->GetPlayerInput() : nullptr) input->setEnabled(a_On);
+}
+
+void InSceneLevelSwitcher::finalTostart(qm::Transform* target) {
+    thd = target;
+    if (BasicCameraTracker* camera = m_Camera.get()) {
+        qm::Transform* visual = anmiTran.get();
+        camera->setTarget(visual ? &visual->gameObject() : nullptr);
+        camera->SetFactor(kSkyCameraFactor);
+        camera->skyMode = true;
+    }
+    jiejin = kEndingApproachStart;
+    skyMode = 3;
+    m_SkyFlight = SkyFlight::Ending;
+    startRoutine(CallAfter(kChangePlaceDelay, &InSceneLevelSwitcher::changePlace));
+}
+
+void InSceneLevelSwitcher::changePlace() {
+    GroundedCharacterController* character = m_Character.get();
+    const SkyArea* sky = flySky.get();
+    const qm::Transform* reference = skyTarget.get();
+    const qm::Transform* target = thd.get();
+    if (character && sky) {
+        const qm::Vec3 p = character->transform().position();
+        const float offset = reference && target ? reference->position().x - target->position().x : 0.0f;
+        const qm::Vec3 delta = qm::Vec3(p.x + offset, sky->getSkyUp(), 0.0f) - p;
+        MoveWithTrail(delta);
+        if (BasicCameraTracker* camera = m_Camera.get())
+            camera->transform().setPosition(camera->transform().position() + delta);
+    }
+    TrailTakesAfterImages();
+    m_CurrentIndex = -1;
+    skyMode = 1;
+    finishAll = true;
+}
+
+void InSceneLevelSwitcher::lastDo() {
+    GroundedCharacterController* character = m_Character.get();
+    if (moveLeft && character) character->clearInputMovement();
+    SetPlayerInputEnabled(true);
+    if (BasicCameraTracker* camera = m_Camera.get()) {
+        camera->SetFactor(kPlayCameraFactor);
+        camera->setMode(0);
+        if (const InSceneLevel* first = GetLevel(0)) camera->resetCamera(first->prevX, first->prevZ, first->prevY);
+    }
+    m_SkyFlight = SkyFlight::None;
+}
+
+const char* InSceneLevelSwitcher::GetSkyFlightName() const {
+    switch (m_SkyFlight) {
+        case SkyFlight::Opening: return "opening";
+        case SkyFlight::Ending: return "ending";
+        case SkyFlight::None: break;
+    }
+    return "";
+}
+
+qm::Routine InSceneLevelSwitcher::CallAfter(float a_Seconds, void (InSceneLevelSwitcher::*a_Call)()) {
+    co_await qm::WaitSeconds{a_Seconds};
+    (this->*a_Call)();
 }
 
 // --- the level-jump overlay and the level tour ------------------------------------------------

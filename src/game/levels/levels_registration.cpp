@@ -8,6 +8,7 @@
 #include "engine/runtime/runtime_hooks.h"
 #include "game/levels/check_point.h"
 #include "game/levels/debug_start_play.h"
+#include "game/levels/final_to_start.h"
 #include "game/levels/in_scene_level.h"
 #include "game/levels/in_scene_level_switcher.h"
 #include "game/levels/level_progress.h"
@@ -60,6 +61,7 @@ void registerLevels(qm::RuntimeHooks& hooks) {
     hooks.registry.add<LevelTransition>();
     hooks.registry.add<checkPoint>();
     hooks.registry.add<showKuang>();
+    hooks.registry.add<finalToStart>();
     hooks.traceSources.push_back(writeLevelsTrace);
     hooks.launchOptions.push_back(levelOption());
     hooks.worldSetup.push_back(addLevelsDebugView);

@@ -8,6 +8,7 @@
 
 void writeLevelsTrace(qm::World& world, nlohmann::json& line) {
     const InSceneLevelSwitcher* switcher = InSceneLevelSwitcher::Get(world);
+    line["sky"] = switcher ? switcher->GetSkyFlightName() : "";
     if (!switcher) return;
     line["level"] = switcher->m_CurrentIndex;
     line["respawning"] = switcher->IsRespawning();

@@ -1,5 +1,6 @@
 #include "game/mechanisms/fly_always.h"
 
+#include "engine/core/game_object.h"
 #include "engine/data/field_visitor.h"
 
 void flyAlways::visitFields(qm::FieldVisitor& v) {
@@ -10,3 +11,5 @@ void flyAlways::visitFields(qm::FieldVisitor& v) {
     v.field("trail", trail, "Travels with the character during a sky flight");
     v.field("drawKuang", drawKuang, "Outline the area in the debug view");
 }
+
+qm::GameObject* flyAlways::GetTrail() const { return trail.get(); }

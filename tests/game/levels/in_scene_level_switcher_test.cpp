@@ -12,10 +12,13 @@
 #include "game/levels/level_transition.h"
 #include "game/levels/respawn_point_setter.h"
 #include "game/levels/screenshot_taker.h"
+#include "level_starts.h"
 #include "level_test_scene.h"
 
 namespace {
 
+using level_test::addLevelStarts;
+using level_test::LevelStarts;
 using level_test::LevelTest;
 using level_test::makeScene;
 using level_test::Scene;
@@ -45,21 +48,6 @@ std::string listText(int size, std::initializer_list<int> trueEntries) {
     std::vector<bool> list(static_cast<std::size_t>(size), false);
     for (int i : trueEntries) list[static_cast<std::size_t>(i)] = true;
     return BoolListSetting::Format(list);
-}
-
-// Counts level starts while it lives.
-struct LevelStarts : qm::Component {
-    QM_COMPONENT(LevelStarts)
-public:
-    int count = 0;
-    LevelStartSubscription subscription;
-    void onEnable() override { subscription.Subscribe(*this, [this] { ++count; }); }
-    void onDisable() override { subscription.Unsubscribe(); }
-};
-
-LevelStarts& addLevelStarts(qm::World& w) {
-    qm::World::CreationBatch batch(w);
-    return w.createObject("Listener").addComponent<LevelStarts>();
 }
 
 TEST(LevelProgressRule, WhichEntryAReachedRespawnPointMarks) {
@@ -271,11 +259,12 @@ TEST_F(LevelTest, TheCurtainFadesInOverAHundredFramesAtAnyFrameRate) {
     }
 }
 
-TEST_F(LevelTest, ADeathWhileNoLevelIsCurrentIsIgnored) {
+TEST_F(LevelTest, ADeathDuringASkyFlightIsIgnored) {
     scene = makeScene();
     Scene& s = *scene;
     s.frames(1);
     s.switcher->m_CurrentIndex = -1;  // a sky flight
+    s.switcher->skyMode = 1;
     qm::LogCapture log;
     s.switcher->Die("fall", s.player.go);
     EXPECT_FALSE(s.switcher->IsRespawning());
