@@ -205,9 +205,12 @@ void InSceneLevelSwitcher::SetIndex(int a_Index) {
 bool InSceneLevelSwitcher::CanRespawn() const { return !m_Respawning && GetLevel(RespawnLevel()) != nullptr; }
 
 // A flight that has handed control back lands the character in the first level before it
-// reaches that level's respawn point; a death there restarts the first level.
+// reaches that level's respawn point; a death there restarts the first level. Once a flight
+// is under way (the ending's camera approach included) nothing dies: the flight carries the
+// character on.
 int InSceneLevelSwitcher::RespawnLevel() const {
-    if (m_CurrentIndex >= 0 || m_SkyFlight != SkyFlight::None || skyMode != 0) return m_CurrentIndex;
+    if (m_SkyFlight != SkyFlight::None) return -1;
+    if (m_CurrentIndex >= 0 || skyMode != 0) return m_CurrentIndex;
     return 0;
 }
 

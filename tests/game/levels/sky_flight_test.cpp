@@ -408,6 +408,13 @@ TEST_F(SkyFlightTest, ADeathDuringTheFlightIsIgnoredAndOneAfterItBeforeAnyRespaw
     EXPECT_EQ(sw->m_CurrentIndex, 0);
     EXPECT_NEAR(c.pos().x, 3.0f, kSkyTol);
     EXPECT_NEAR(c.pos().y, 1.0f, kSkyTol);
+
+    // The ending under way, its level still current: a fall off the world's end kills no one.
+    qm::GameObject& mark = world->createObject("Target");
+    sw->finalTostart(&mark.transform());
+    ASSERT_EQ(sw->m_CurrentIndex, 0);
+    sw->Die("test", nullptr);
+    EXPECT_FALSE(sw->IsRespawning());
 }
 
 }  // namespace

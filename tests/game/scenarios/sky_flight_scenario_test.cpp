@@ -74,36 +74,72 @@ TEST(SkyFlightScenario, ANewGameFallsThroughTheLoopingSkyLandsInLevelOneAndThenO
     EXPECT_EQ(later["sky"], "");
 }
 
+// The game scene's file as written: where its ending stands and how many levels it lists.
+struct EndingPlace {
+    float x = 0.0f;
+    float y = 0.0f;
+    int endings = 0;
+    int levels = 0;
+};
+
+EndingPlace findEnding() {
+    std::ifstream in(std::string(QM_CONTENT_DIR) + "/scenes/game.json");
+    const Json scene = Json::parse(in, nullptr, true, true);
+    EndingPlace place;
+    for (const Json& object : scene["objects"]) {
+        if (!object.contains("components")) continue;
+        for (const Json& c : object["components"]) {
+            if (c.value("type", "") == "finalToStart") {
+                ++place.endings;
+                place.x = object["position"][0].get<float>();
+                place.y = object["position"][1].get<float>();
+            }
+            if (c.value("type", "") == "InSceneLevelSwitcher") place.levels = static_cast<int>(c["m_Levels"].size());
+        }
+    }
+    return place;
+}
+
+TEST(SkyFlightScenario, TheEndingStandsAtTheLastLevelsExit) {
+    const EndingPlace ending = findEnding();
+    ASSERT_EQ(ending.endings, 1) << "the game scene needs exactly one finalToStart (content/README.md, The ending)";
+    ASSERT_GT(ending.levels, 0);
+    // Levels are 400 apart from x 0: the last one's exit is at 400 x the number of levels.
+    EXPECT_NEAR(ending.x, 400.0f * static_cast<float>(ending.levels), 2.0f)
+        << "move the Ending to the last level's exit (content/README.md, The ending)";
+}
+
 TEST(SkyFlightScenario, TheLastLevelsEndSendsTheCharacterThroughTheSkyToLevelOneAndCompletesTheLastLevel) {
+    const EndingPlace ending = findEnding();
+    ASSERT_GT(ending.levels, 0);
+    const int last = ending.levels - 1;
     qm::test::TempDir dir;
-    // Along the last level's top ledge to the finish, then hands off.
-    const SkyRun run = playSky(dir, 4, 1000,
-                               Json::array({{{"frame", 5}, {"place", {1701, 17}}},
-                                            {{"frame", 8}, {"axis", "MoveRL"}, {"value", 1}},
-                                            {{"frame", 30}, {"axis", "MoveRL"}, {"value", 0}}}));
+    // Into the ending trigger, wherever the last level's exit is, then hands off.
+    const SkyRun run = playSky(dir, last, 1000, Json::array({{{"frame", 5}, {"place", {ending.x, ending.y}}}}));
     const auto& t = run.trace;
-    const int ending = firstStep(t, [](const Json& l) { return l["sky"] == "ending"; });
-    ASSERT_GT(ending, 0);
-    EXPECT_EQ(t[static_cast<std::size_t>(ending)]["level"], 4);
-    EXPECT_GT(posX(t[static_cast<std::size_t>(ending)]), 1704.0f);
+    const int start = firstStep(t, [](const Json& l) { return l["sky"] == "ending"; });
+    ASSERT_GT(start, 0);
+    EXPECT_EQ(t[static_cast<std::size_t>(start)]["level"], last);
     // 2 s later: at the sky's top, no level current.
-    const int teleported = firstStep(t, [](const Json& l) { return l["level"] == -1; }, ending);
-    EXPECT_NEAR(teleported - ending, 100, 2);
-    EXPECT_NEAR(posY(t[static_cast<std::size_t>(teleported)]), 130.0f, 0.1f);
+    const int teleported = firstStep(t, [](const Json& l) { return l["level"] == -1; }, start);
+    EXPECT_NEAR(teleported - start, 100, 2);
+    // Put at the top (130) and falling on from there, at the speed it had.
+    EXPECT_LE(posY(t[static_cast<std::size_t>(teleported)]), 130.0f);
+    EXPECT_GT(posY(t[static_cast<std::size_t>(teleported)]), 127.0f);
     EXPECT_LT(posX(t[static_cast<std::size_t>(teleported)]), 14.0f);
 
     const int home = firstStep(t, [](const Json& l) { return l["level"] == 0; }, teleported);
     ASSERT_GT(home, teleported);
     EXPECT_EQ(t[static_cast<std::size_t>(home)]["completed"], 1);
-    const int over = firstStep(t, [](const Json& l) { return l["sky"] == ""; }, ending);
+    const int over = firstStep(t, [](const Json& l) { return l["sky"] == ""; }, start);
     ASSERT_GT(over, home);
     EXPECT_TRUE(t[static_cast<std::size_t>(over)]["grounded"].get<bool>());
 
     std::ifstream in(dir.path() / "settings" / "settings.json");
     const Json stored = Json::parse(in);
-    std::string last = "False|False|False|False|True";
-    for (int i = 5; i < 31; ++i) last += "|False";
-    EXPECT_EQ(stored["strings"]["CompleteLevel"], last);
+    std::string list;
+    for (int i = 0; i < 31; ++i) list += std::string(i ? "|" : "") + (i == last ? "True" : "False");
+    EXPECT_EQ(stored["strings"]["CompleteLevel"], list);
     EXPECT_EQ(stored["ints"]["nowlevel"], 0);
 }
 
