@@ -22,7 +22,8 @@ JSON
     --settings-dir "$tmp/settings" --log "$tmp/log.txt" || fail "the run failed"
 t="$tmp/trace.jsonl"
 grep '"scene":0' "$t" | grep '"focus":"Menu/Home/Start"' >/dev/null || fail "Home never had the focus on Start"
-grep '"scene":1' "$t" | grep '"panel":""' | grep '"level":0' >/dev/null || fail "the new game never started in the game scene"
+# A new game opens with the sky flight, before any level is current.
+grep '"scene":1' "$t" | grep '"panel":""' | grep '"sky":"opening"' >/dev/null || fail "the new game never started in the game scene"
 grep '"panel":"GamePanel"' "$t" | grep '"timeScale":0.0' >/dev/null || fail "the pause panel never stopped the game"
 tail -n 1 "$t" | grep '"scene":0' | grep '"panel":"Home"' >/dev/null || fail "the main menu button did not lead back Home"
 echo "menu sim passed"
