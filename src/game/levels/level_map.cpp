@@ -8,6 +8,7 @@
 #include "engine/core/transform.h"
 #include "engine/core/world.h"
 #include "engine/physics/collider.h"
+#include "game/control/grounded_character_controller.h"
 #include "game/levels/check_point.h"
 #include "game/levels/in_scene_level.h"
 #include "game/levels/in_scene_level_switcher.h"
