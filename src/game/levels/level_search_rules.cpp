@@ -132,7 +132,7 @@ bool LevelSearchRules::failed(const nlohmann::json& line) const {
 bool LevelSearchRules::reached(const nlohmann::json& line) const {
     if (goal_.kind == LevelGoal::Kind::Ending) {
         // The ending trigger starts the camera's approach (sky mode 3) before anything else.
-        auto sky = line.find("sky");
+        auto sky = line.find("skyMode");
         return sky != line.end() && sky->is_number_integer() && *sky == 3;
     }
     auto current = line.find("level");
