@@ -18,6 +18,8 @@
 #include "game/levels/respawn_point_setter.h"
 #include "game/levels/show_kuang.h"
 #include "game/levels/the_manager.h"
+#include "game/levels/tutorial_point.h"
+#include "game/levels/tutorial_rule.h"
 #include "game/levels/we.h"
 
 namespace {
@@ -62,6 +64,12 @@ void registerLevels(qm::RuntimeHooks& hooks) {
     hooks.registry.add<checkPoint>();
     hooks.registry.add<showKuang>();
     hooks.registry.add<finalToStart>();
+    hooks.registry.add<TutorialRule>();
+    hooks.registry.add<TutorialPoint>();
+    using TutorialCall = void (TutorialRule::*)(int);
+    hooks.registry.addOperation<TutorialRule>("setCheckPoint", &TutorialRule::setCheckPoint);
+    hooks.registry.addOperation<TutorialRule>("playloopmusic", static_cast<TutorialCall>(&TutorialRule::playloopmusic));
+    hooks.registry.addOperation<TutorialRule>("playmusic", static_cast<TutorialCall>(&TutorialRule::playmusic));
     hooks.traceSources.push_back(writeLevelsTrace);
     hooks.launchOptions.push_back(levelOption());
     hooks.worldSetup.push_back(addLevelsDebugView);

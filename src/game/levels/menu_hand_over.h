@@ -20,4 +20,8 @@ public:
     virtual void fadeChosenLevel() = 0;
     // The options component applies the stored brightness to the scene's camera.
     virtual void applyBrightness() = 0;
+    // The tutorial has started: the menu's loading overlays go.
+    virtual void hideLoading() = 0;
+    // The tutorial's play starts: the menu's readyTutorial.
+    virtual void readyTutorial() = 0;
 };

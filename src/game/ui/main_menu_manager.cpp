@@ -184,6 +184,10 @@ qm::Routine MainMenuManager::loadScene(std::string scene) {
 
 void MainMenuManager::finishStart() {
     readyTutorial();
+    hideLoading();
+}
+
+void MainMenuManager::hideLoading() {
     setActive(huancong, false);
     setActive(loading, false);
 }

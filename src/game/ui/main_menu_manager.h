@@ -58,7 +58,8 @@ public:
     void readyGame() override;
     void fadeChosenLevel() override;
     void applyBrightness() override;
-    void readyTutorial();
+    void readyTutorial() override;
+    void hideLoading() override;
     void BackGame();
     void backMenu();
     void closeGamePanel();

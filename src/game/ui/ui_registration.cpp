@@ -11,6 +11,7 @@
 #include "game/ui/capture_shoot.h"
 #include "game/ui/change_character.h"
 #include "game/ui/huancong.h"
+#include "game/ui/hint_key_label.h"
 #include "game/ui/key_bindings_page.h"
 #include "game/ui/level_object.h"
 #include "game/ui/logo_start.h"
@@ -87,8 +88,9 @@ void registerLevelSelectionOperations(qm::ComponentRegistry& r) {
     r.addOperation<selectTheLevel>("init", &selectTheLevel::init);
     r.addOperation<levelObject>("animaOver", &levelObject::animaOver);
     r.addOperation<levelObject>("xiaoshi", &levelObject::xiaoshi);
-    r.addOperation<GameRule>("playloopmusic", &GameRule::playloopmusic);
-    r.addOperation<GameRule>("playmusic", &GameRule::playmusic);
+    using GameRuleTrack = void (GameRule::*)(int);
+    r.addOperation<GameRule>("playloopmusic", static_cast<GameRuleTrack>(&GameRule::playloopmusic));
+    r.addOperation<GameRule>("playmusic", static_cast<GameRuleTrack>(&GameRule::playmusic));
     r.addOperation<CaptureShoot>("CapruerScreen", &CaptureShoot::CapruerScreen);
 }
 
@@ -111,6 +113,7 @@ void registerMenus(qm::RuntimeHooks& hooks) {
     r.add<changeCharacter>();
     r.add<slide>();
     r.add<KeyBindingsPage>();
+    r.add<HintKeyLabel>();
     registerPanelOperations(r);
     registerMenuOperations(r);
     registerOptionOperations(r);

@@ -1,5 +1,6 @@
 #include "engine/render/procedural/ui_art.h"
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 
@@ -90,6 +91,24 @@ void levelCard(PixelCanvas& c) {
             if (x < 4 || y < 4 || x >= w - 4 || y >= h - 4) c.setPixel(x, y, kGold);
 }
 
+// A pale hand pointing up, outlined in the night's indigo, its fingertip glowing gold.
+void hintFinger(PixelCanvas& c) {
+    c.setTransform({0, 0});
+    const Color rim = Color::rgb8(30, 26, 70, 235);
+    const Color skin = Color::rgb8(232, 226, 255, 240);
+    c.glow({36, 110}, 18, Color(kGold.r, kGold.g, kGold.b, 0.8f));
+    for (int pass = 0; pass < 2; ++pass) {
+        const float grow = pass == 0 ? 3.0f : 0.0f;
+        const Color color = pass == 0 ? rim : skin;
+        c.capsule({36, 108}, {36, 56}, 10 + grow, 11 + grow, color);
+        c.roundedRect({50, 36}, {26 + grow, 26 + grow}, 14, color);
+        c.circle({58, 62}, 10 + grow, color);
+        c.circle({72, 56}, 9 + grow, color);
+        c.capsule({26, 44}, {14, 64}, 8 + grow, 7 + grow, color);
+    }
+    c.circle({33, 104}, 4, Color(1, 1, 1, 0.5f), 3.0f);
+}
+
 void appIcon(PixelCanvas& c) {
     c.setTransform({128, 128});
     c.circle({0, 0}, 124, kNight);
@@ -133,6 +152,16 @@ std::vector<ArtPiece> UiArt::pieces() {
                    }});
     out.push_back({"UiArrow", 64, 64, {0.5f, 0.5f}, 100, false,
                    [](PixelCanvas& c) { c.triangle({18, 8}, {18, 56}, {54, 32}, kGold); }});
+    // The tutorial's gesture hints: a hand whose fingertip (the pivot) touches and drags,
+    // and the ring a tap leaves.
+    out.push_back({"HintFinger", 96, 128, {0.375f, 0.86f}, 100, false, hintFinger});
+    out.push_back({"HintTap", 128, 128, {0.5f, 0.5f}, 100, false, [](PixelCanvas& c) {
+                       c.mapPixels([](int x, int y, Color p) {
+                           const float d = std::hypot(x + 0.5f - 64.0f, y + 0.5f - 64.0f);
+                           const float a = std::clamp(1.0f - std::abs(d - 54.0f) / 6.0f, 0.0f, 1.0f);
+                           return a > 0.0f ? Color(kGold.r, kGold.g, kGold.b, a * 0.9f) : p;
+                       });
+                   }});
     out.push_back({"LevelCard", 320, 180, {0.5f, 0.5f}, 100, false, levelCard});
     for (int i = 0; i < kBackdropFrames; ++i)
         out.push_back({"MenuBackdrop_" + std::to_string(i), 320, 180, {0.5f, 0.5f}, 100, false,

@@ -10,7 +10,8 @@ namespace qm {
 //   "UiPanel", "UiButton", "UiFrame" (rounded boxes for sliced drawing, 16 px borders),
 //   "UiTrack", "UiFill" (slider bar), "UiCheck", "UiArrow", "LevelCard" (the picture of a
 //   level card until the levels' own pictures exist), "AppIcon" (256 x 256, the moth on
-//   the moon) and the menu's background video "MenuBackdrop_0" .. "MenuBackdrop_11".
+//   the moon), the menu's background video "MenuBackdrop_0" .. "MenuBackdrop_11", and the
+//   tutorial's gesture hints "HintFinger" (a hand, the pivot at its fingertip) and "HintTap".
 class UiArt {
 public:
     static constexpr int kBackdropFrames = 12;
