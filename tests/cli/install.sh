@@ -45,9 +45,9 @@ QUILLMOTH_CONTENT_DIR="$src/content" "$tmp/moved/bin/quillmoth" sim --scene 2 --
     fail "QUILLMOTH_CONTENT_DIR was not used"
 
 # Scene paths: from the working directory first, else the content's; indexes stay indexes.
-(cd "$src" && "$exe" sim --scene content/scenes/sandbox.json --frames 2 --trace "$tmp/a.jsonl" >/dev/null 2>&1) ||
+(cd "$src" && "$exe" sim --scene content/scenes/tutorial.json --frames 2 --trace "$tmp/a.jsonl" >/dev/null 2>&1) ||
     fail "a path from the working directory is not found"
-grep -q '"scene":2' "$tmp/a.jsonl" || fail "the sandbox read from the working directory lost its build index"
+grep -q '"scene":2' "$tmp/a.jsonl" || fail "the tutorial read from the working directory lost its build index"
 mkdir -p "$tmp/work"
 echo '{"objects": [{"name": "Here"}]}' > "$tmp/work/here.json"
 (cd "$tmp/work" && "$exe" sim --scene here.json --frames 2 >/dev/null 2>&1) || fail "a scene in the working directory is not found"
