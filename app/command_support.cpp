@@ -10,6 +10,12 @@ int failCommand(const std::string& message) {
     return 2;
 }
 
+bool takeValue(const std::vector<std::string>& args, std::size_t& i, std::string& out) {
+    if (i + 1 >= args.size()) return false;
+    out = args[++i];
+    return true;
+}
+
 bool parseNumberArgument(const std::string& text, double& out) {
     // The whole text must be the number: no spaces, no trailing letters, no nan or inf.
     double value = 0.0;

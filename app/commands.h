@@ -31,6 +31,8 @@ int runWriteIcon(const std::vector<std::string>& args);
 
 // Prints "quillmoth: <message>" on stderr and returns 2.
 int failCommand(const std::string& message);
+// The value after option `args[i]`: false when there is none; `i` moves onto the value.
+bool takeValue(const std::vector<std::string>& args, std::size_t& i, std::string& out);
 // A finite number that is the whole argument ("0.02", "1e3").
 bool parseNumberArgument(const std::string& text, double& out);
 // A whole number from `min` to `max` ("600", "1e3").

@@ -36,20 +36,15 @@ std::string parseMap(const std::vector<std::string>& args, const qm::RuntimeHook
     for (std::size_t i = 0; i < args.size(); ++i) {
         const std::string& a = args[i];
         std::string v;
-        auto value = [&] {
-            if (i + 1 >= args.size()) return false;
-            v = args[++i];
-            return true;
-        };
         std::string problem;
         if (takeSceneOrLevel(args, i, hooks, out.scene, out.level, problem)) {
             if (!problem.empty()) return problem;
             if (out.level == "-1") return "--level needs a level number from 0 (a new game has no level to map)";
         } else if (a == "--out") {
-            if (!value() || v.empty()) return "--out needs a file (.png for a picture, .txt for text)";
+            if (!takeValue(args, i, v) || v.empty()) return "--out needs a file (.png for a picture, .txt for text)";
             out.out = v;
         } else if (a == "--scale") {
-            if (!value() || !parseNumberArgument(v, out.scale) || !(out.scale >= 0.05) || out.scale > 64)
+            if (!takeValue(args, i, v) || !parseNumberArgument(v, out.scale) || !(out.scale >= 0.05) || out.scale > 64)
                 return "--scale needs cells a unit from 0.05 to 64";
         } else {
             return "map: unknown option '" + a + "' (see --help)";

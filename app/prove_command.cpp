@@ -26,25 +26,21 @@ std::string parseProve(const std::vector<std::string>& args, const qm::RuntimeHo
     for (std::size_t i = 0; i < args.size(); ++i) {
         const std::string& a = args[i];
         std::string v;
-        auto value = [&] {
-            if (i + 1 >= args.size()) return false;
-            v = args[++i];
-            return true;
-        };
         std::string problem;
         if (takeSceneOrLevel(args, i, hooks, out.scene, out.level, problem)) {
             if (!problem.empty()) return problem;
         } else if (a == "--input") {
-            if (!value() || v.empty()) return "--input needs the replay's input script";
+            if (!takeValue(args, i, v) || v.empty()) return "--input needs the replay's input script";
             out.input = v;
         } else if (a == "--goal") {
-            if (!value()) return "--goal needs level, ending or auto";
+            if (!takeValue(args, i, v)) return "--goal needs level, ending or auto";
             out.goal = v;
         } else if (a == "--frames") {
-            if (!value() || !parseWholeArgument(v, 1, kMaxFramesArgument, out.frames))
+            if (!takeValue(args, i, v) || !parseWholeArgument(v, 1, kMaxFramesArgument, out.frames))
                 return "--frames needs a whole number of frames, at least 1";
         } else if (a == "--runs") {
-            if (!value() || !parseWholeArgument(v, 1, 10, out.runs)) return "--runs needs a whole number from 1 to 10";
+            if (!takeValue(args, i, v) || !parseWholeArgument(v, 1, 10, out.runs))
+                return "--runs needs a whole number from 1 to 10";
         } else {
             return "prove: unknown option '" + a + "' (see --help)";
         }

@@ -9,35 +9,30 @@ int runSimCommand(const std::vector<std::string>& args, const qm::RuntimeHooks& 
     qm::SimOptions options;
     for (std::size_t i = 0; i < args.size(); ++i) {
         const std::string& a = args[i];
-        auto value = [&](std::string& out) {
-            if (i + 1 >= args.size()) return false;
-            out = args[++i];
-            return true;
-        };
         std::string v;
         double number = 0;
         if (a == "--strict") {
             options.strict = true;
         } else if (a == "--scene") {
-            if (!value(options.scene)) return failCommand("--scene needs a path or build index");
+            if (!takeValue(args, i, options.scene)) return failCommand("--scene needs a path or build index");
         } else if (a == "--frames") {
-            if (!value(v) || !parseWholeArgument(v, 0, kMaxFramesArgument, options.frames))
+            if (!takeValue(args, i, v) || !parseWholeArgument(v, 0, kMaxFramesArgument, options.frames))
                 return failCommand("--frames needs a whole number of frames");
         } else if (a == "--frame-dt") {
-            if (!value(v) || !parseNumberArgument(v, number) || !(number > 0) || number > 1)
+            if (!takeValue(args, i, v) || !parseNumberArgument(v, number) || !(number > 0) || number > 1)
                 return failCommand("--frame-dt needs seconds per frame, above 0 and at most 1");
             options.frameDt = number;
         } else if (a == "--input") {
-            if (!value(options.inputScript)) return failCommand("--input needs a script file");
+            if (!takeValue(args, i, options.inputScript)) return failCommand("--input needs a script file");
         } else if (a == "--trace") {
-            if (!value(options.traceFile)) return failCommand("--trace needs a file");
+            if (!takeValue(args, i, options.traceFile)) return failCommand("--trace needs a file");
         } else if (a == "--log") {
-            if (!value(options.logFile)) return failCommand("--log needs a file");
+            if (!takeValue(args, i, options.logFile)) return failCommand("--log needs a file");
         } else if (a == "--settings-dir") {
-            if (!value(options.settingsDir)) return failCommand("--settings-dir needs a directory");
+            if (!takeValue(args, i, options.settingsDir)) return failCommand("--settings-dir needs a directory");
         } else if (const qm::LaunchOption* game = hooks.findLaunchOption(a)) {
             std::string error;
-            if (!value(v)) return failCommand(a + " needs " + game->valueName);
+            if (!takeValue(args, i, v)) return failCommand(a + " needs " + game->valueName);
             if (!game->validate(v, error)) return failCommand(error);
             options.launchValues.emplace_back(a, v);
         } else {

@@ -38,42 +38,39 @@ std::string parseSolve(const std::vector<std::string>& args, const qm::RuntimeHo
     for (std::size_t i = 0; i < args.size(); ++i) {
         const std::string& a = args[i];
         std::string v;
-        auto value = [&] {
-            if (i + 1 >= args.size()) return false;
-            v = args[++i];
-            return true;
-        };
         long long whole = 0;
         double number = 0.0;
         std::string problem;
         if (takeSceneOrLevel(args, i, hooks, out.scene, out.level, problem)) {
             if (!problem.empty()) return problem;
         } else if (a == "--out") {
-            if (!value() || v.empty()) return "--out needs a file for the input script";
+            if (!takeValue(args, i, v) || v.empty()) return "--out needs a file for the input script";
             out.out = v;
         } else if (a == "--goal") {
-            if (!value()) return "--goal needs level, ending or auto";
+            if (!takeValue(args, i, v)) return "--goal needs level, ending or auto";
             out.goal = v;
         } else if (a == "--backend") {
-            if (!value() || (v != "fork" && v != "replay")) return "--backend needs fork or replay";
+            if (!takeValue(args, i, v) || (v != "fork" && v != "replay")) return "--backend needs fork or replay";
             out.backend = v;
         } else if (a == "--seconds") {
-            if (!value() || !parseNumberArgument(v, number) || !(number > 0) || number > 86400 * 7)
+            if (!takeValue(args, i, v) || !parseNumberArgument(v, number) || !(number > 0) || number > 86400 * 7)
                 return "--seconds needs a time limit in seconds, above 0 and at most a week";
             out.limits.seconds = number;
         } else if (a == "--max-play-seconds") {
-            if (!value() || !parseNumberArgument(v, number) || !(number > 0) || number > 3600)
+            if (!takeValue(args, i, v) || !parseNumberArgument(v, number) || !(number > 0) || number > 3600)
                 return "--max-play-seconds needs seconds of play, above 0 and at most 3600";
             out.limits.maxFrames = static_cast<std::int64_t>(number * 60.0);
         } else if (a == "--max-states") {
-            if (!value() || !parseWholeArgument(v, 1, 50'000'000, whole))
+            if (!takeValue(args, i, v) || !parseWholeArgument(v, 1, 50'000'000, whole))
                 return "--max-states needs a whole number from 1 to 50000000";
             out.limits.maxStates = static_cast<std::size_t>(whole);
         } else if (a == "--max-kept") {
-            if (!value() || !parseWholeArgument(v, 1, 4096, whole)) return "--max-kept needs a whole number from 1 to 4096";
+            if (!takeValue(args, i, v) || !parseWholeArgument(v, 1, 4096, whole))
+                return "--max-kept needs a whole number from 1 to 4096";
             out.limits.maxKept = static_cast<int>(whole);
         } else if (a == "--jobs") {
-            if (!value() || !parseWholeArgument(v, 1, 64, whole)) return "--jobs needs a whole number from 1 to 64";
+            if (!takeValue(args, i, v) || !parseWholeArgument(v, 1, 64, whole))
+                return "--jobs needs a whole number from 1 to 64";
             out.jobs = static_cast<int>(whole);
         } else {
             return "solve: unknown option '" + a + "' (see --help)";

@@ -50,25 +50,20 @@ struct WindowArgs {
 std::string parse(const std::vector<std::string>& args, const qm::RuntimeHooks& hooks, WindowArgs& out) {
     for (std::size_t i = 0; i < args.size(); ++i) {
         const std::string& a = args[i];
-        auto value = [&](std::string& v) {
-            if (i + 1 >= args.size()) return false;
-            v = args[++i];
-            return true;
-        };
         std::string v;
         if (a == "--scene") {
-            if (!value(out.scene)) return "--scene needs a path or build index";
+            if (!takeValue(args, i, out.scene)) return "--scene needs a path or build index";
         } else if (a == "--screenshot") {
-            if (!value(out.screenshot)) return "--screenshot needs a PNG path";
+            if (!takeValue(args, i, out.screenshot)) return "--screenshot needs a PNG path";
         } else if (a == "--frames") {
-            if (!value(v) || !parseWholeArgument(v, 1, kMaxFramesArgument, out.frames))
+            if (!takeValue(args, i, v) || !parseWholeArgument(v, 1, kMaxFramesArgument, out.frames))
                 return "--frames needs a whole number of frames, at least 1";
         } else if (a == "--input") {
-            if (!value(out.input)) return "--input needs a script file";
+            if (!takeValue(args, i, out.input)) return "--input needs a script file";
         } else if (a == "--settings-dir") {
-            if (!value(out.settingsDir)) return "--settings-dir needs a directory";
+            if (!takeValue(args, i, out.settingsDir)) return "--settings-dir needs a directory";
         } else if (a == "--size") {
-            if (!value(v) || !parseSizeArgument(v, 64, 16384, out.width, out.height))
+            if (!takeValue(args, i, v) || !parseSizeArgument(v, 64, 16384, out.width, out.height))
                 return "--size needs WIDTHxHEIGHT, each from 64 to 16384, for example 1280x720";
             out.sized = true;
         } else if (a == "--overlay") {
@@ -77,7 +72,7 @@ std::string parse(const std::vector<std::string>& args, const qm::RuntimeHooks& 
             out.shapes = true;
         } else if (const qm::LaunchOption* game = hooks.findLaunchOption(a)) {
             std::string error;
-            if (!value(v)) return a + " needs " + game->valueName;
+            if (!takeValue(args, i, v)) return a + " needs " + game->valueName;
             if (!game->validate(v, error)) return error;
             out.launchValues.emplace_back(a, v);
         } else if (std::string problem; readRecordReplayOption(args, i, out.recordReplay, problem)) {
